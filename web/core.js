@@ -28,6 +28,8 @@ export function startCore() {
     next: 0,
     // Set once the worker could not even start (its script missing, say): every request fails so.
     broken: '',
+    // Set once the worker is ended for good: every request fails as stopped.
+    ended: false,
   };
 
   function pump() {
@@ -64,6 +66,7 @@ export function startCore() {
   /** @param {string} action @param {unknown} args @param {Options} options */
   const ask = (action, args, { owner = '', progress = () => {} } = {}) => new Promise((resolve, reject) => {
     const request = { id: core.next++, action, args, owner, progress, resolve, reject };
+    if (core.ended) return fail(request, 'stopped', '');
     if (core.broken) return fail(request, 'load', core.broken);
     core.queue.push(request);
     pump();
@@ -87,6 +90,16 @@ export function startCore() {
       }
       for (const request of running ? [...mine, running] : mine) fail(request, 'stopped', '');
       pump();
+    },
+    /** Ends the worker for good: every request, waiting or under way, fails as stopped, and later ones so too. */
+    end() {
+      core.worker?.terminate();
+      core.worker = null;
+      core.ended = true;
+      const ended = [core.running, ...core.queue];
+      core.running = null;
+      core.queue = [];
+      for (const request of ended) if (request) fail(request, 'stopped', '');
     },
   };
 }

@@ -2,7 +2,8 @@
 // a folder of a site, load this module from there, and put the element on a page; with a
 // `manifest` attribute it offers the firmwares that manifest names. It finds its styles, the rest
 // of its code and its core beside this module, wherever that is. Each element keeps its own
-// state and its own core, in an open shadow root that the host page's styles do not reach.
+// state and its own core, in an open shadow root that the host page's styles do not reach; it
+// follows its `manifest` attribute, and ends all its work when it is taken off its page.
 import { markup } from './markup.js';
 
 // Runs `start` once the host page has painted what it has: the first frame after this one is
@@ -15,37 +16,130 @@ const afterHostPaint = (start) => {
   else requestAnimationFrame(() => setTimeout(start));
 };
 
+/** A promise with its settling functions; marked as handled, so that a host that never asks is not warned. */
+function settled() {
+  /** @type {{ resolve: (v?: unknown) => void, reject: (e: unknown) => void }} */
+  const ways = { resolve: () => {}, reject: () => {} };
+  const promise = new Promise((resolve, reject) => Object.assign(ways, { resolve, reject }));
+  promise.catch(() => {});
+  return { promise, ...ways };
+}
+
 class FerroletUpdater extends HTMLElement {
+  static observedAttributes = ['manifest'];
+
+  /** @type {import('./updater.js').Updater | null} the mounted updater */
+  #updater = null;
+  // Counts the mounts, so that a build begun for an element taken off its page since is dropped.
+  #mounts = 0;
+  #ending = 0;
+  #ready = settled();
+
+  /** The address of the firmware list the element offers from ('' for none); reflects the attribute. */
+  get manifest() {
+    return this.getAttribute('manifest') ?? '';
+  }
+
+  set manifest(value) {
+    if (value === null || value === undefined) this.removeAttribute('manifest');
+    else this.setAttribute('manifest', String(value));
+  }
+
+  /** Resolves once the element is built and its core answers; rejects with { code, message } where it cannot start. */
+  get ready() {
+    return this.#ready.promise;
+  }
+
+  /** What the element offers to send, as ferrolet-ready tells it: null, or { name, bytes }. */
+  get offer() {
+    return this.#updater?.offer() ?? null;
+  }
+
   connectedCallback() {
-    if (this.shadowRoot) return;
+    // Taken off and put back within one task (a move): it keeps its state.
+    if (this.#ending) {
+      clearTimeout(this.#ending);
+      this.#ending = 0;
+      return;
+    }
+    if (this.#updater || this.shadowRoot?.querySelector('link')) return;
+    const mount = ++this.#mounts;
     // Until the updater is built, the element shows what the host page put inside it.
-    const root = this.attachShadow({ mode: 'open' });
+    const root = this.shadowRoot ?? this.attachShadow({ mode: 'open' });
     root.innerHTML = '<slot></slot>';
     afterHostPaint(() => {
-      // The rest of the updater and its core load while its styles do; the markup goes in once
-      // the styles are there (or have failed), so it is never shown unstyled.
-      const app = import('./app.js');
-      app.catch(() => {}); // told below, once there is a status line to tell it in
-      const styles = document.createElement('link');
-      styles.rel = 'stylesheet';
-      styles.href = new URL('style.css', import.meta.url).href;
-      const styled = new Promise((settle) => {
-        styles.addEventListener('load', settle);
-        styles.addEventListener('error', settle);
-      });
-      root.append(styles);
-      styled.then(() => {
-        root.querySelector('slot')?.remove();
-        styles.insertAdjacentHTML('afterend', markup());
-        return app;
-      }).then(
-        ({ mountUpdater }) => mountUpdater(this, root, { manifest: this.getAttribute('manifest') || '' }),
-        () => import('./words.js').then(({ FAILURES }) => {
-          const status = /** @type {HTMLElement} */ (root.getElementById('status'));
-          status.textContent = FAILURES.load;
-          status.hidden = false;
-        }));
+      if (mount === this.#mounts) this.#build(root, mount);
     });
+  }
+
+  disconnectedCallback() {
+    this.#ending = setTimeout(() => {
+      this.#ending = 0;
+      this.#end();
+    });
+  }
+
+  /** @param {string} _name @param {string | null} old @param {string | null} value */
+  attributeChangedCallback(_name, old, value) {
+    if (old !== value) this.#updater?.setManifest(value ?? '');
+  }
+
+  /** @param {ShadowRoot} root @param {number} mount */
+  #build(root, mount) {
+    // The rest of the updater and its core load while its styles do; the markup goes in once the
+    // styles are there (or have failed), so it is never shown unstyled.
+    const app = import('./app.js');
+    app.catch(() => {}); // told below, once there is a status line to tell it in
+    const styles = document.createElement('link');
+    styles.rel = 'stylesheet';
+    styles.href = new URL('style.css', import.meta.url).href;
+    const styled = new Promise((settle) => {
+      styles.addEventListener('load', settle);
+      styles.addEventListener('error', settle);
+    });
+    root.append(styles);
+    styled.then(() => {
+      if (mount !== this.#mounts) return null;
+      root.querySelector('slot')?.remove();
+      styles.insertAdjacentHTML('afterend', markup());
+      return app;
+    }).then((loaded) => {
+      if (!loaded || mount !== this.#mounts) return;
+      const { mountUpdater } = loaded;
+      const ready = this.#ready;
+      this.#updater = mountUpdater(this, root, this.manifest, (ok) => {
+        if (ok) ready.resolve();
+        else ready.reject(this.#failure(root));
+      });
+    }, () => {
+      if (mount === this.#mounts) this.#cannotLoad(root);
+    });
+  }
+
+  /** What the status line says of why the element cannot work. @param {ShadowRoot} root */
+  #failure(root) {
+    return { code: 'core', message: root.getElementById('status')?.textContent ?? '' };
+  }
+
+  /** @param {ShadowRoot} root */
+  async #cannotLoad(root) {
+    const { FAILURES } = await import('./words.js').catch(() => ({ FAILURES: { load: 'The converter could not be loaded.' } }));
+    const status = /** @type {HTMLElement} */ (root.getElementById('status'));
+    status.textContent = FAILURES.load;
+    status.hidden = false;
+    const failure = this.#failure(root);
+    this.dispatchEvent(new CustomEvent('ferrolet-failed', { bubbles: true, composed: true, detail: failure }));
+    this.#ready.reject(failure);
+  }
+
+  // Taken off its page: a send under way ends as Cancel ends it, the core's worker and every
+  // listener go. Put back, it builds anew.
+  #end() {
+    this.#mounts++;
+    this.#updater?.dispose();
+    this.#updater = null;
+    this.shadowRoot?.replaceChildren();
+    this.#ready = settled();
   }
 }
 

@@ -53,3 +53,9 @@ export const isUpload = (file) => /\.syx$/i.test(file);
 
 /** The file's own name, from its path in the manifest. @param {string} file */
 export const fileName = (file) => decodeURIComponent(file.split(/[?#]/)[0].split('/').pop() || file);
+
+/** @param {Uint8Array} bytes @returns {Promise<string>} the SHA-256 of `bytes`, in hex */
+export async function sha256Of(bytes) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', /** @type {Uint8Array<ArrayBuffer>} */ (bytes)));
+  return [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
+}

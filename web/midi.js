@@ -1,248 +1,302 @@
-// Sending through Web MIDI and testing the interface: the ports, the plan asked of the core, the
-// messages handed over at its times, and what came of it, for the report. Handlers change the
-// page's state and call its render, as app.js does.
+// Sending through Web MIDI and testing the interface, as functions over one updater's record
+// (web/record.js): the ports, the plan asked of the core, the messages handed over at its times,
+// and what came of it, for the report.
+import { limitsOf, show } from './record.js';
 import { handOver, linger, newTransmission, stopTransmission } from './sending.js';
 import { canCopyReport, canSend, chosenPort, offerOf, withinPauseLimits } from './state.js';
+import { sha256Of } from './manifest.js';
 import * as say from './words.js';
 
+/** @typedef {import('./record.js').Record} Record */
 /** @typedef {import('./sending.js').Transmission} Transmission */
 /** @typedef {import('./boundary.js').Result<'plan'>} Plan */
+/** @typedef {{ bytes: Uint8Array<ArrayBuffer>, name: string }} Source */
+/** @typedef {{ pause: number, tried: number, passes: number }} Search */
 
+// The pause is remembered for the whole site: one interface serves every updater on it.
 export const PAUSE_KEY = 'ferrolet.extraPauseMs';
-export const INTERRUPTED_KEY = 'ferrolet.interruptedSend';
+const INTERRUPTED_KEY = 'ferrolet.interruptedSend';
 // How long after the last frame the interface test still listens for it to come back.
 const ECHO_MS = 250;
 
-/** @param {Uint8Array} bytes @returns {Promise<string>} the SHA-256 of `bytes`, in hex */
-export async function sha256Of(bytes) {
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', /** @type {Uint8Array<ArrayBuffer>} */ (bytes)));
-  return [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
+/** Where the notice of a send cut off is kept: under the updater's manifest, or its page. @param {Record} rec */
+export const interruptedKey = (rec) => `${INTERRUPTED_KEY} ${rec.state.manifest.url || rec.out.page}`;
+
+/** What the core's failure `error` (a Failure of web/core.js) says to the user. @param {unknown} error */
+export function coreFailure(error) {
+  const { failure, detail } = /** @type {import('./core.js').Failure} */ (error);
+  return failure === 'load' ? say.FAILURES.load : say.FAILURES.crash(detail ?? String(error));
+}
+
+/** The ports of `ports` that are there: the browser may list an unplugged one as disconnected. @param {MIDIInputMap | MIDIOutputMap} ports */
+const listed = (ports) => [...ports.values()].filter((p) => p.state !== 'disconnected').map((p) => ({ id: p.id, name: p.name || p.id }));
+
+/** @param {Record} rec */
+function listPorts(rec) {
+  const access = /** @type {MIDIAccess} */ (rec.state.midi.access);
+  rec.state.midi.ports = { outputs: listed(access.outputs), inputs: listed(access.inputs) };
+  show(rec);
+}
+
+// A port that goes away during a send stops it at once.
+/** @param {Record} rec @param {Event} event */
+function portChanged(rec, event) {
+  const { port } = /** @type {MIDIConnectionEvent} */ (event);
+  const { sending } = rec.state;
+  if (sending && port && port.id === sending.output.id && port.state === 'disconnected') stopTransmission(sending, 'lost', '');
+  listPorts(rec);
+}
+
+/** Asks for MIDI with SysEx, only when the user wants the ports, so that no prompt greets a visitor. @param {Record} rec */
+export async function findPorts(rec) {
+  const { state, out } = rec;
+  if (!out.midi) return;
+  if (!state.midi.access) {
+    try {
+      state.midi.access = await out.midi({ sysex: true });
+    } catch {
+      state.midi.denied = 'refused';
+      return show(rec);
+    }
+    state.midi.denied = '';
+    state.midi.access.addEventListener('statechange', (event) => portChanged(rec, event), { signal: rec.ending.signal });
+  }
+  state.focus = 'port';
+  listPorts(rec);
+}
+
+/** Chooses the port `id` of `kind`. @param {Record} rec @param {'output' | 'input'} kind @param {string} id */
+export function choosePort(rec, kind, id) {
+  rec.state.midi[kind] = id;
+  show(rec);
 }
 
 /**
- * The element's MIDI handlers over its `state`, its `core`, its `show` (the render), its
- * `storage` and its `emit` (an event to the host page).
- * @param {{ state: import('./state.js').State, core: ReturnType<typeof import('./core.js').startCore>, show: () => void,
- *   storage: ReturnType<typeof import('./state.js').guardedStorage>, emit: (type: string, detail: object) => void }} page
+ * The chosen port of `kind` with its name; the port only while the browser has it connected
+ * (one gone from its list, or unplugged since it was shown, is sent nothing).
+ * @template {'outputs' | 'inputs'} K @param {Record} rec @param {K} kind
  */
-export function midiHandlers({ state, core, show, storage, emit }) {
-  const limits = () => /** @type {import('./state.js').Limits} */ (state.limits);
+function chosen(rec, kind) {
+  const { access, ports } = rec.state.midi;
+  const id = chosenPort(ports[kind], rec.state.midi[kind === 'outputs' ? 'output' : 'input']);
+  const name = ports[kind].find((p) => p.id === id)?.name ?? '';
+  const port = /** @type {(K extends 'outputs' ? MIDIOutput : MIDIInput) | undefined} */ (access?.[kind].get(id));
+  return { port: port && port.state !== 'disconnected' ? port : undefined, name };
+}
 
-  /** @param {MIDIInputMap | MIDIOutputMap} ports */
-  const listed = (ports) => [...ports.values()].map((p) => ({ id: p.id, name: p.name || p.id }));
-
-  function listPorts() {
-    const access = /** @type {MIDIAccess} */ (state.midi.access);
-    state.midi.ports = { outputs: listed(access.outputs), inputs: listed(access.inputs) };
-    show();
-  }
-
-  // A port that goes away during a send stops it at once.
-  /** @param {Event} event */
-  function portChanged(event) {
-    const { port } = /** @type {MIDIConnectionEvent} */ (event);
-    const { sending } = state;
-    if (sending && port && port.id === sending.output.id && port.state === 'disconnected') stopTransmission(sending, 'lost', '');
-    listPorts();
-  }
-
-  // Asked for only when the user wants the ports, so that no permission prompt greets a visitor.
-  async function startMidi() {
-    if (!navigator.requestMIDIAccess) return;
-    if (!state.midi.access) {
-      try {
-        state.midi.access = await navigator.requestMIDIAccess({ sysex: true });
-      } catch {
-        state.midi.denied = 'refused';
-        return show();
-      }
-      state.midi.denied = '';
-      state.midi.access.addEventListener('statechange', portChanged);
-    }
-    state.focus = 'port';
-    listPorts();
-  }
-
-  /**
-   * The chosen port of `kind` with its name, or only its name where it has gone from the browser's
-   * list since it was shown (nothing is then sent).
-   * @template {'outputs' | 'inputs'} K @param {K} kind
-   */
-  function chosen(kind) {
-    const { access, ports } = state.midi;
-    const id = chosenPort(ports[kind], state.midi[kind === 'outputs' ? 'output' : 'input']);
-    const name = ports[kind].find((p) => p.id === id)?.name ?? '';
-    const port = /** @type {(K extends 'outputs' ? MIDIOutput : MIDIInput) | undefined} */ (access?.[kind].get(id));
-    return { port, name };
-  }
-
-  /**
-   * The core's plan for sending `bytes` with `pause` extra between frames, with `output` opened for
-   * it; Send and the test are not offered meanwhile. Null if `output` cannot be opened (held by
-   * another program, say): nothing is handed to a port that is not open.
-   * @param {MIDIOutput} output @param {Uint8Array} bytes @param {number} pause
-   */
-  async function planFor(output, bytes, pause) {
-    state.planning = true;
-    show();
+/**
+ * The core's plan for sending `bytes` with `pause` extra between frames, with `output` opened for
+ * it; Send and the test are not offered meanwhile. Otherwise what failed, in a sentence with its
+ * code: the core's, or the port's (held by another program, say). Nothing is handed to a port
+ * that is not open.
+ * @param {Record} rec @param {MIDIOutput} output @param {string} port @param {Uint8Array} bytes @param {number} pause
+ * @returns {Promise<{ plan: Plan } | { code: 'core' | 'port', said: string }>}
+ */
+async function planFor(rec, output, port, bytes, pause) {
+  rec.state.planning = true;
+  show(rec);
+  try {
+    let plan;
     try {
-      const plan = await core.ask.plan({ upload: /** @type {Uint8Array<ArrayBuffer>} */ (bytes), pause_ms: pause });
+      plan = await rec.out.core.ask.plan({ upload: /** @type {Uint8Array<ArrayBuffer>} */ (bytes), pause_ms: pause });
+    } catch (error) {
+      return { code: 'core', said: coreFailure(error) };
+    }
+    try {
       await output.open();
-      return plan;
     } catch {
-      return null;
-    } finally {
-      state.planning = false;
+      return { code: 'port', said: say.portUnavailable(port) };
     }
+    return { plan };
+  } finally {
+    rec.state.planning = false;
   }
+}
 
-  /** Starts handing `bytes` to `output` as `plan` says; the page follows it. @param {MIDIOutput} output @param {Plan} plan @param {string} name @param {Uint8Array} bytes */
-  async function transmit(output, plan, name, bytes, handed = (/** @type {number} */ _i) => {}) {
-    const sending = newTransmission(output, plan, bytes, name);
-    state.sending = sending;
-    state.send = { result: '', detail: '', failed: false, shown: sending };
-    state.focus = 'cancelButton';
-    show();
-    await handOver(sending, (i) => {
-      handed(i);
-      show();
+/**
+ * Starts handing `bytes` to `output` as `plan` says; the page follows it.
+ * @param {Record} rec @param {MIDIOutput} output @param {Plan} plan @param {Source} source @param {(i: number) => void} handed
+ */
+async function transmit(rec, output, plan, { name, bytes }, handed = () => {}) {
+  const { state } = rec;
+  const sending = newTransmission(output, plan, bytes, name, rec.out.clock);
+  state.sending = sending;
+  state.send = { result: '', detail: '', code: '', shown: sending };
+  state.focus = 'cancelButton';
+  show(rec);
+  await handOver(sending, (i) => {
+    handed(i);
+    show(rec);
+  });
+  return sending;
+}
+
+/** @param {Record} rec @param {Transmission} sending */
+function endTransmission(rec, sending) {
+  // Not every browser's MIDI output can drop what it holds.
+  if (sending.stopped === 'cancel') /** @type {{ clear?: () => void }} */ (sending.output).clear?.();
+  rec.state.sending = null;
+}
+
+/** Sends the upload on offer to the chosen port, as the core plans it. @param {Record} rec */
+export async function send(rec) {
+  const { state, out } = rec;
+  const offer = offerOf(state);
+  if (!offer) return;
+  const { port: output, name: port } = chosen(rec, 'outputs');
+  state.send = { result: '', detail: '', code: '', shown: state.send.shown };
+  if (!output) {
+    Object.assign(state.send, { result: say.portGone(port), code: 'port' });
+    return show(rec);
+  }
+  const planned = await planFor(rec, output, port, offer.bytes, withinPauseLimits(state.pause, limitsOf(rec).pause_max_ms));
+  if ('said' in planned) Object.assign(state.send, { result: planned.said, code: planned.code });
+  // A new choice while the plan was made or the port opened withdrew this offer.
+  if (!('plan' in planned) || planned.plan.steps === 0 || offerOf(state)?.stamp !== offer.stamp) return show(rec);
+  const { plan } = planned;
+  const key = interruptedKey(rec);
+  const source = { name: offer.name, bytes: /** @type {Uint8Array<ArrayBuffer>} */ (offer.bytes) };
+  const sending = await transmit(rec, output, plan, source, (i) => out.storage.set(key, say.sendInterrupted(offer.name, plan, i)));
+  endTransmission(rec, sending);
+  // An updater taken off its page mid-send keeps the notice for its next visit.
+  if (!rec.ending.signal.aborted) out.storage.remove(key);
+  sent(rec, sending, port);
+}
+
+/** What a send that is over says, reports and tells the host page. @param {Record} rec @param {Transmission} sending @param {string} port */
+function sent(rec, sending, port) {
+  const { state } = rec;
+  const { stopped, last, detail, plan, name, bytes } = sending;
+  state.send.result = stopped === 'cancel' ? say.sendCancelled(plan, last) : stopped === 'lost' ? say.portLost(plan, last)
+    : say.sendDone(name, bytes.length, port, plan, limitsOf(rec));
+  state.send.detail = detail;
+  state.send.code = stopped === 'lost' ? 'port' : '';
+  if (!stopped) rec.out.emit('ferrolet-sent', { name, bytes: bytes.length });
+  const outcome = [state.send.result, detail].filter(Boolean).join(' ');
+  state.lastRun = { output: port, input: '', name, upload: bytes, blocks: plan.blocks, pause: plan.pause_ms, outcome, test: '' };
+  state.focus = canSend(state) ? 'sendButton' : 'findPorts';
+  show(rec);
+}
+
+/** Stops the send or test under way, as Cancel does. @param {Record} rec */
+export const cancel = (rec) => stopTransmission(rec.state.sending, 'cancel', '');
+
+/**
+ * Listens on `input` for what comes back. The function returned stops listening and gives the
+ * bytes heard and, three numbers a message, where each begins, its length and when it came.
+ * @param {MIDIInput} input
+ */
+function listen(input) {
+  /** @type {{ data: Uint8Array, at: number }[]} */
+  const heard = [];
+  input.onmidimessage = (event) => heard.push({ data: /** @type {Uint8Array} */ (event.data), at: event.timeStamp });
+  return () => {
+    input.onmidimessage = null;
+    const bytes = new Uint8Array(heard.reduce((n, m) => n + m.data.length, 0));
+    const index = new Float64Array(3 * heard.length);
+    let at = 0;
+    heard.forEach((m, i) => {
+      bytes.set(m.data, at);
+      index.set([at, m.data.length, m.at], 3 * i);
+      at += m.data.length;
     });
-    return sending;
-  }
+    return { bytes, index: new Uint8Array(index.buffer) };
+  };
+}
 
-  /** @param {Transmission} sending */
-  function endTransmission(sending) {
-    // Not every browser's MIDI output can drop what it holds.
-    if (sending.stopped === 'cancel') /** @type {{ clear?: () => void }} */ (sending.output).clear?.();
-    state.sending = null;
+/**
+ * One run of the interface test at `search.pause`: the core's judgement, or null if it was
+ * cancelled, the port could not be opened or was lost (which the test's status then says).
+ * @param {Record} rec @param {{ output: MIDIOutput, input: MIDIInput, port: string }} ports @param {Source} source @param {Search} search
+ */
+async function testRun(rec, { output, input, port }, source, search) {
+  const { state } = rec;
+  const planned = await planFor(rec, output, port, source.bytes, search.pause);
+  if ('said' in planned) {
+    Object.assign(state.test, { status: planned.said, code: planned.code });
+    return null;
   }
+  const { plan } = planned;
+  state.test.status = say.testRunning(plan.pause_ms);
+  const stopListening = listen(input);
+  const sending = await transmit(rec, output, plan, source);
+  await linger(sending, ECHO_MS);
+  const back = stopListening();
+  endTransmission(rec, sending);
+  if (sending.stopped) {
+    state.test.status = sending.stopped === 'lost' ? say.portLost(plan, sending.last) : say.testCancelled(plan.pause_ms, plan, sending.last);
+    state.test.code = sending.stopped === 'lost' ? 'port' : '';
+    return null;
+  }
+  return rec.out.core.ask.loop({ upload: source.bytes, pause_ms: search.pause, back: back.bytes, index: back.index,
+    start_ms: sending.start, tried: search.tried, passes: search.passes });
+}
 
-  // Sends the upload on offer to the chosen port, as the core plans it.
-  async function send() {
-    const offer = offerOf(state);
-    if (!offer) return;
-    const { port: output, name: port } = chosen('outputs');
-    state.send = { result: '', detail: '', failed: false, shown: state.send.shown };
-    if (!output) {
-      Object.assign(state.send, { result: say.portGone(port), failed: true });
-      return show();
+/** What the test sends: the upload on offer, or else the core's test pattern. @param {Record} rec @returns {Promise<Source>} */
+async function testSource(rec) {
+  const offer = offerOf(rec.state);
+  if (offer) return { bytes: /** @type {Uint8Array<ArrayBuffer>} */ (offer.bytes), name: offer.name };
+  return { bytes: (await rec.out.core.ask.testPattern({})).upload, name: say.TEST_PATTERN_NAME };
+}
+
+/**
+ * Runs the test at longer pauses until one carries the upload twice in a row (or none does);
+ * the pause of its last run.
+ * @param {Record} rec @param {{ output: MIDIOutput, input: MIDIInput, port: string }} ports @param {Source} source
+ */
+async function searchPause(rec, ports, source) {
+  const { state, out } = rec;
+  let search = { pause: withinPauseLimits(state.pause, limitsOf(rec).pause_max_ms), tried: -1, passes: 0 };
+  for (let judged = await testRun(rec, ports, source, search); judged; judged = await testRun(rec, ports, source, search)) {
+    const ran = search.pause;
+    state.test.reports.push(say.loopReport(judged, ran));
+    search = { pause: judged.pause_ms, tried: judged.tried, passes: judged.passes };
+    if (judged.step === 'run') continue;
+    state.test.status = say.loopVerdict(judged, ran, limitsOf(rec));
+    state.test.code = judged.step === 'gave_up' ? 'port' : '';
+    if (judged.step === 'found') {
+      state.pause = String(judged.pause_ms);
+      out.storage.set(PAUSE_KEY, state.pause);
     }
-    const plan = await planFor(output, offer.bytes, withinPauseLimits(state.pause, limits().pause_max_ms));
-    // A new choice while the plan was made or the port opened withdrew this offer.
-    if (!plan) Object.assign(state.send, { result: say.portUnavailable(port), failed: true });
-    if (!plan || plan.steps === 0 || offerOf(state)?.stamp !== offer.stamp) return show();
-    const { name, bytes } = offer;
-    const sending = await transmit(output, plan, name, bytes, (i) => storage.set(INTERRUPTED_KEY, say.sendInterrupted(name, plan, i)));
-    endTransmission(sending);
-    storage.remove(INTERRUPTED_KEY);
-    const { stopped, last, detail } = sending;
-    state.send.result = stopped === 'cancel' ? say.sendCancelled(plan, last) : stopped === 'lost' ? say.portLost(plan, last)
-      : say.sendDone(name, bytes.length, port, plan, limits());
-    state.send.detail = detail;
-    state.send.failed = stopped === 'lost';
-    if (!stopped) emit('ferrolet-sent', { name, bytes: bytes.length });
-    const outcome = [state.send.result, detail].filter(Boolean).join(' ');
-    state.lastRun = { output: port, input: '', name, upload: bytes, blocks: plan.blocks, pause: plan.pause_ms, outcome, test: '' };
-    state.focus = canSend(state) ? 'sendButton' : 'findPorts';
-    show();
+    break;
   }
+  return search.pause;
+}
 
-  /**
-   * Listens on `input` for what comes back. The function returned stops listening and gives the
-   * bytes heard and, three numbers a message, where each begins, its length and when it came.
-   * @param {MIDIInput} input
-   */
-  function listen(input) {
-    /** @type {{ data: Uint8Array, at: number }[]} */
-    const heard = [];
-    input.onmidimessage = (event) => heard.push({ data: /** @type {Uint8Array} */ (event.data), at: event.timeStamp });
-    return () => {
-      input.onmidimessage = null;
-      const bytes = new Uint8Array(heard.reduce((n, m) => n + m.data.length, 0));
-      const index = new Float64Array(3 * heard.length);
-      let at = 0;
-      heard.forEach((m, i) => {
-        bytes.set(m.data, at);
-        index.set([at, m.data.length, m.at], 3 * i);
-        at += m.data.length;
-      });
-      return { bytes, index: new Uint8Array(index.buffer) };
-    };
+// Tests the interface through a loop from the chosen output to the chosen input with the upload
+// on offer (or a test pattern), trying longer pauses until one carries it twice in a row.
+/** @param {Record} rec */
+export async function testInterface(rec) {
+  const { state } = rec;
+  const out = chosen(rec, 'outputs');
+  const { port: input, name: inputName } = chosen(rec, 'inputs');
+  if (!out.port || !input) {
+    Object.assign(state.test, { status: say.portGone(out.port ? inputName : out.name), code: 'port' });
+    return show(rec);
   }
-
-  /**
-   * One run of the interface test at `search.pause`: the core's judgement, or null if it was
-   * cancelled, the port could not be opened or was lost (which the test's status then says).
-   * @param {MIDIOutput} output @param {MIDIInput} input @param {string} port
-   * @param {{ bytes: Uint8Array<ArrayBuffer>, name: string }} source @param {{ pause: number, tried: number, passes: number }} search
-   */
-  async function testRun(output, input, port, source, search) {
-    const plan = await planFor(output, source.bytes, search.pause);
-    if (!plan) {
-      Object.assign(state.test, { status: say.portUnavailable(port), failed: true });
-      return null;
-    }
-    state.test.status = say.testRunning(plan.pause_ms);
-    const stopListening = listen(input);
-    const sending = await transmit(output, plan, source.name, source.bytes);
-    await linger(sending, ECHO_MS);
-    const back = stopListening();
-    endTransmission(sending);
-    if (sending.stopped) {
-      state.test.status = sending.stopped === 'lost' ? say.portLost(plan, sending.last) : say.testCancelled(plan.pause_ms, plan, sending.last);
-      state.test.failed = sending.stopped === 'lost';
-      return null;
-    }
-    return core.ask.loop({ upload: source.bytes, pause_ms: search.pause, back: back.bytes, index: back.index,
-      start_ms: sending.start, tried: search.tried, passes: search.passes });
+  state.test = { running: true, status: '', code: '', reports: [] };
+  show(rec);
+  let source = { bytes: new Uint8Array(0), name: '' };
+  let pause = withinPauseLimits(state.pause, limitsOf(rec).pause_max_ms);
+  try {
+    source = await testSource(rec);
+    pause = await searchPause(rec, { output: out.port, input, port: out.name }, source);
+  } catch (error) {
+    Object.assign(state.test, { status: coreFailure(error), code: 'core' });
+  } finally {
+    state.test.running = false;
   }
+  state.lastRun = { output: out.name, input: inputName, name: source.name, upload: source.bytes,
+    blocks: state.send.shown?.plan.blocks ?? 0, pause, outcome: state.test.status, test: state.test.reports.join('') };
+  show(rec);
+}
 
-  // Tests the interface through a loop from the chosen output to the chosen input with the upload
-  // on offer (or a test pattern), trying longer pauses until one carries it twice in a row.
-  async function testInterface() {
-    const out = chosen('outputs');
-    const { port: input, name: inputName } = chosen('inputs');
-    if (!out.port || !input) {
-      Object.assign(state.test, { status: say.portGone(out.port ? inputName : out.name), failed: true });
-      return show();
-    }
-    state.test = { running: true, status: '', failed: false, reports: [] };
-    show();
-    const offer = offerOf(state);
-    const source = offer ? { bytes: /** @type {Uint8Array<ArrayBuffer>} */ (offer.bytes), name: offer.name }
-      : { bytes: (await core.ask.testPattern({})).upload, name: say.TEST_PATTERN_NAME };
-    let search = { pause: withinPauseLimits(state.pause, limits().pause_max_ms), tried: -1, passes: 0 };
-    try {
-      for (let judged = await testRun(out.port, input, out.name, source, search); judged;
-        judged = await testRun(out.port, input, out.name, source, search)) {
-        const ran = search.pause;
-        state.test.reports.push(say.loopReport(judged, ran));
-        search = { pause: judged.pause_ms, tried: judged.tried, passes: judged.passes };
-        if (judged.step === 'run') continue;
-        state.test.status = say.loopVerdict(judged, ran, limits());
-        state.test.failed = judged.step === 'gave_up';
-        if (judged.step === 'found') {
-          state.pause = String(judged.pause_ms);
-          storage.set(PAUSE_KEY, state.pause);
-        }
-        break;
-      }
-    } finally {
-      state.test.running = false;
-    }
-    state.lastRun = { output: out.name, input: inputName, name: source.name, upload: source.bytes,
-      blocks: state.send.shown?.plan.blocks ?? 0, pause: search.pause, outcome: state.test.status, test: state.test.reports.join('') };
-    show();
-  }
-
-  // Puts the plain-text report of the last send or test on the clipboard, and shows it.
-  async function copyReport() {
-    const run = state.lastRun;
-    if (!run || !canCopyReport(state)) return;
-    state.pageReport = say.pageReport({ ...run, bytes: run.upload.length, sha256: await sha256Of(run.upload) }, state.userAgent, limits());
-    show();
-    await navigator.clipboard.writeText(state.pageReport).catch(() => {});
-  }
-
-  return { startMidi, send, testInterface, copyReport, cancel: () => stopTransmission(state.sending, 'cancel', '') };
+/** Puts the plain-text report of the last send or test on the clipboard, and shows it. @param {Record} rec */
+export async function copyReport(rec) {
+  const { state, out } = rec;
+  const run = state.lastRun;
+  if (!run || !canCopyReport(state)) return;
+  state.pageReport = say.pageReport({ ...run, bytes: run.upload.length, sha256: await sha256Of(run.upload) }, state.userAgent, limitsOf(rec));
+  show(rec);
+  await out.copy(state.pageReport).catch(() => {});
 }

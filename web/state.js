@@ -44,10 +44,13 @@ export function newState() {
     stamps: 0,
     convert: /** @type {ReturnType<typeof newBox<Converted>>} */ (newBox()),
     check: /** @type {ReturnType<typeof newBox<Checked>>} */ (newBox()),
-    // The firmware list of the element's manifest: its firmwares, the one chosen, whether the
-    // service worker answered for it from its cache, and what went wrong with it, if anything.
+    // The firmware list of the element's manifest (its address as given, and as fetched): its
+    // firmwares, the one chosen, whether the service worker answered for it from its cache, and
+    // what went wrong with it, if anything, with the failure's code.
     manifest: {
-      name: '', url: '', chosen: 0, kept: false, trouble: '',
+      address: '', name: '', url: '', chosen: 0, kept: false, trouble: '',
+      /** @type {'' | 'manifest' | 'integrity'} */
+      code: '',
       /** @type {import('./manifest.js').Firmware[]} */
       firmwares: [],
     },
@@ -68,9 +71,10 @@ export function newState() {
     planning: false,
     /** @type {import('./sending.js').Transmission | null} what is being handed over */
     sending: null,
-    /** @type {{ result: string, detail: string, failed: boolean, shown: { plan: Plan, last: number } | null }} the last send's or test run's progress and outcome, and whether it failed */
-    send: { result: '', detail: '', failed: false, shown: null },
-    test: { running: false, status: '', failed: false, reports: /** @type {string[]} */ ([]) },
+    /** @type {{ result: string, detail: string, code: Code, shown: { plan: Plan, last: number } | null }} the last send's or test run's progress and outcome, and the code of its failure */
+    send: { result: '', detail: '', code: '', shown: null },
+    /** @type {{ running: boolean, status: string, code: Code, reports: string[] }} */
+    test: { running: false, status: '', code: '', reports: [] },
     /** @type {Run | null} the last send or test, for its report */
     lastRun: null,
     pageReport: '',
@@ -79,6 +83,7 @@ export function newState() {
   };
 }
 /** @typedef {ReturnType<typeof newState>} State */
+/** @typedef {'' | 'port' | 'core'} Code the failure of a send or a test: none, the port's, or the core's */
 /** @typedef {'convert' | 'check'} BoxName */
 
 /**

@@ -1,9 +1,19 @@
-// The page's view: its elements, looked up once, and the one render that shows the state in them.
-// Nothing is read back from the page; what a box shows follows from its state alone.
+// The updater's view in two steps: viewOf(state) says, as plain data, what each element shows
+// (its text, whether it is hidden or disabled, its options, its value) and where the focus goes;
+// apply(view, elements) writes that into the elements, looked up once. Nothing is read back from
+// the page, so the view is tested without a browser.
 import * as say from './words.js';
 import { canCopyReport, canSend, canTest, chosenPort, downloadOf, offerOf } from './state.js';
 
 /** @typedef {import('./state.js').State} State */
+/** @typedef {import('./state.js').Port} Port */
+/** @typedef {'manifest' | 'integrity' | 'refused' | 'unreadable' | 'midi' | 'port' | 'core'} FailureCode */
+/**
+ * What one element shows; only the fields given are written.
+ * @typedef {{ text?: string, hidden?: boolean, disabled?: boolean, className?: string, value?: string | number,
+ *   max?: string | number, min?: string, accept?: string, options?: { list: Port[], chosen: string } }} Shown
+ */
+/** @typedef {{ show: Record<string, Shown>, focus: string }} View */
 
 /**
  * The element `id` of `root`, which must be a `kind`.
@@ -17,53 +27,165 @@ function find(root, id, kind) {
   return found;
 }
 
-/** @param {Document | ShadowRoot} root @param {'convert' | 'check'} box */
-const boxOf = (root, box) => ({
-  section: find(root, box, HTMLElement),
-  reading: find(root, `${box}-reading`, HTMLElement),
-  stop: find(root, `${box}-stop`, HTMLButtonElement),
-  verdict: find(root, `${box}-verdict`, HTMLElement),
-  hint: find(root, `${box}-hint`, HTMLElement),
-});
-
-/** @param {Document | ShadowRoot} root */
+/** The updater's elements in `root`, by the names the view gives them. @param {Document | ShadowRoot} root */
 export function findElements(root) {
+  const any = (/** @type {string} */ id) => find(root, id, HTMLElement);
+  const button = (/** @type {string} */ id) => find(root, id, HTMLButtonElement);
+  const input = (/** @type {string} */ id) => find(root, id, HTMLInputElement);
+  const select = (/** @type {string} */ id) => find(root, id, HTMLSelectElement);
   return {
-    status: find(root, 'status', HTMLElement),
-    convert: boxOf(root, 'convert'),
-    check: boxOf(root, 'check'),
-    held: find(root, 'held', HTMLElement),
-    versions: find(root, 'versions', HTMLElement),
-    version: find(root, 'version', HTMLSelectElement),
-    notes: find(root, 'notes', HTMLElement),
-    hexFile: find(root, 'hex-file', HTMLInputElement),
-    messages: find(root, 'convert-messages', HTMLElement),
-    map: find(root, 'convert-map', HTMLElement),
-    download: find(root, 'download', HTMLButtonElement),
-    syxFile: find(root, 'syx-file', HTMLInputElement),
-    checkHexFile: find(root, 'check-hex-file', HTMLInputElement),
-    report: find(root, 'check-report', HTMLElement),
-    midiStatus: find(root, 'midi-status', HTMLElement),
-    sendSource: find(root, 'send-source', HTMLElement),
-    findPorts: find(root, 'find-ports', HTMLButtonElement),
-    port: find(root, 'port', HTMLSelectElement),
-    pauseLabel: find(root, 'pause-label', HTMLElement),
-    pause: find(root, 'pause', HTMLInputElement),
-    sendButton: find(root, 'send-button', HTMLButtonElement),
-    cancelButton: find(root, 'cancel-button', HTMLButtonElement),
-    progress: find(root, 'progress', HTMLProgressElement),
-    progressText: find(root, 'progress-text', HTMLElement),
-    sendResult: find(root, 'send-result', HTMLElement),
-    sendDetail: find(root, 'send-detail', HTMLElement),
-    inputPort: find(root, 'input-port', HTMLSelectElement),
-    testButton: find(root, 'test-button', HTMLButtonElement),
-    copyReport: find(root, 'copy-report', HTMLButtonElement),
-    testStatus: find(root, 'test-status', HTMLElement),
-    testReport: find(root, 'test-report', HTMLElement),
-    pageReport: find(root, 'page-report', HTMLElement),
+    status: any('status'), convert: any('convert'), convertReading: any('convert-reading'), convertStop: button('convert-stop'),
+    convertVerdict: any('convert-verdict'), convertHint: any('convert-hint'), check: any('check'),
+    checkReading: any('check-reading'), checkStop: button('check-stop'), checkVerdict: any('check-verdict'),
+    checkHint: any('check-hint'), held: any('held'), versions: any('versions'), version: select('version'), notes: any('notes'),
+    hexFile: input('hex-file'), messages: any('convert-messages'), map: any('convert-map'), download: button('download'),
+    syxFile: input('syx-file'), checkHexFile: input('check-hex-file'), report: any('check-report'), midiStatus: any('midi-status'),
+    sendSource: any('send-source'), findPorts: button('find-ports'), port: select('port'), pauseLabel: any('pause-label'),
+    pause: input('pause'), sendButton: button('send-button'), cancelButton: button('cancel-button'),
+    progress: find(root, 'progress', HTMLProgressElement), progressText: any('progress-text'), sendResult: any('send-result'),
+    sendDetail: any('send-detail'), inputPort: select('input-port'), testButton: button('test-button'),
+    copyReport: button('copy-report'), testStatus: any('test-status'), testReport: any('test-report'), pageReport: any('page-report'),
   };
 }
 /** @typedef {ReturnType<typeof findElements>} Elements */
+
+// A page out of date shows nothing of what its boxes read, and nothing of its firmware: this is
+// the state as it then shows. Its rules (offerOf, downloadOf) already offer nothing.
+/** @param {State} state @returns {State} */
+function seen(state) {
+  if (!state.outdated) return state;
+  const blank = { answer: null, ended: '', failed: false, held: null };
+  return { ...state, convert: { ...state.convert, ...blank }, check: { ...state.check, ...blank },
+    manifest: { ...state.manifest, trouble: '', code: '', firmwares: state.manifest.firmwares.map((f) => ({ ...f, notes: '' })) } };
+}
+
+/** What the box `name` shows while it reads and once it has answered. @param {State} state @param {'convert' | 'check'} name */
+function boxView(state, name) {
+  const box = state[name];
+  const { answer, reading } = box;
+  const limits = /** @type {import('./state.js').Limits} */ (state.limits);
+  const verdict = box.ended || (answer === null ? '' : name === 'convert'
+    ? say.convertVerdict(/** @type {any} */ (answer), limits) : say.checkVerdict(/** @type {any} */ (answer)));
+  const good = answer !== null && (answer.outcome === 'converted' || answer.outcome === 'valid');
+  return {
+    [name]: { className: state.dragging === name ? 'drop dragging' : 'drop' },
+    [`${name}Reading`]: { text: box.busy && reading.read >= 0 ? say.reading(reading.name, reading.read, reading.size) : '' },
+    [`${name}Stop`]: { hidden: !box.busy },
+    [`${name}Verdict`]: { text: verdict, className: box.ended || answer === null ? 'verdict' : `verdict ${good ? 'good' : 'bad'}` },
+  };
+}
+
+/** What the page says of the firmware it holds: what went wrong with it, or what it is. @param {State} state */
+function heldLine(state) {
+  if (state.manifest.trouble) return state.manifest.trouble;
+  const { convert, check } = state;
+  const box = convert.held && convert.answer ? convert : check.held && check.answer ? check : null;
+  return box && box.held ? say.held(box.held) : '';
+}
+
+/** @param {State} state @returns {Record<string, Shown>} */
+function convertView(state) {
+  const answer = state.convert.answer;
+  const { firmwares, chosen } = state.manifest;
+  const download = downloadOf(state);
+  return {
+    ...boxView(state, 'convert'),
+    convertHint: { text: answer ? say.convertHint(answer, state.convert.name) : '' },
+    messages: { text: answer ? say.convertMessages(answer) : '' },
+    map: { text: answer ? answer.map : '' },
+    held: { text: heldLine(state) },
+    versions: { hidden: firmwares.length < 2 },
+    version: { options: { list: firmwares.map((f, i) => ({ id: String(i), name: f.version })), chosen: String(chosen) } },
+    notes: { text: firmwares[chosen]?.notes ?? '' },
+    download: { disabled: download === null, text: download ? say.downloadLabel(download.name) : say.DOWNLOAD_NOTHING },
+  };
+}
+
+/** @param {State} state @returns {Record<string, Shown>} */
+function checkView(state) {
+  const answer = state.check.answer;
+  return {
+    ...boxView(state, 'check'),
+    checkHint: { text: answer ? say.checkHint(answer, state.check.name) : '' },
+    report: { text: answer ? answer.report : '' },
+  };
+}
+
+/** @param {State} state @returns {Record<string, Shown>} */
+function sendView(state) {
+  const { midi, sending, send, test } = state;
+  const limits = /** @type {import('./state.js').Limits} */ (state.limits);
+  const denied = { missing: say.midiMissing, refused: say.midiRefused, '': () => '' }[midi.denied](state.userAgent);
+  const offer = offerOf(state);
+  const { shown } = send;
+  return {
+    midiStatus: { text: denied || (midi.access ? (midi.ports.outputs.length ? say.MIDI_READY : say.MIDI_NO_PORT) : '') },
+    sendSource: { text: sending ? say.offer({ ...sending, how: 'being sent' }) : offer ? say.offer(offer) : say.NOTHING_TO_SEND },
+    findPorts: { disabled: false },
+    port: { options: { list: midi.ports.outputs, chosen: chosenPort(midi.ports.outputs, midi.output) } },
+    inputPort: { options: { list: midi.ports.inputs, chosen: chosenPort(midi.ports.inputs, midi.input) } },
+    pauseLabel: { text: say.pauseLabel(limits.pause_max_ms) },
+    pause: { min: '0', max: String(limits.pause_max_ms), value: state.pause },
+    sendButton: { disabled: !canSend(state) },
+    cancelButton: { disabled: sending === null },
+    progress: { max: shown ? shown.plan.blocks : 1, value: shown ? say.handed(shown.plan, shown.last) : 0 },
+    progressText: { text: shown && shown.last >= 0 ? say.progress(shown.plan, shown.last) : '' },
+    sendResult: { text: send.result },
+    sendDetail: { text: send.detail },
+    testButton: { disabled: !canTest(state) },
+    copyReport: { hidden: !canCopyReport(state) },
+    testStatus: { text: test.status },
+    testReport: { text: test.reports.join('') },
+    pageReport: { text: state.pageReport },
+  };
+}
+
+/**
+ * What the updater shows in `state`, and where the focus goes. Until the core has answered, only
+ * the status line is said: the page's own line (which also speaks where no script runs) stays.
+ * @param {State} state @returns {View}
+ */
+export function viewOf(state) {
+  const line = state.failure || (state.outdated ? say.OUTDATED : '');
+  const status = { ...(line ? { text: line } : {}), hidden: !line && state.limits !== null };
+  if (!state.limits) return { show: { status }, focus: '' };
+  const { firmware_types: firmwares, upload_types: uploads } = state.limits;
+  const shown = seen(state);
+  return {
+    show: {
+      status, hexFile: { accept: firmwares }, checkHexFile: { accept: firmwares }, syxFile: { accept: uploads },
+      ...convertView(shown), ...checkView(shown), ...sendView(shown),
+    },
+    focus: state.focus,
+  };
+}
+
+/**
+ * Each failure the updater shows, by where it shows, with its code: what refused a file or could
+ * not read it, what went wrong with the firmware list, with MIDI, with the core, or with a send or
+ * a test; an empty message where there is none. The host page is told of each as it appears.
+ * @param {State} state
+ * @returns {[string, FailureCode, string][]}
+ */
+export function failuresOf(state) {
+  const box = (/** @type {'convert' | 'check'} */ name) => {
+    const b = state[name];
+    const a = state.outdated ? null : b.answer;
+    /** @type {[FailureCode, string]} */
+    const none = ['refused', ''];
+    if (b.failed) return /** @type {[FailureCode, string]} */ (['unreadable', b.ended]);
+    if (!a || a.outcome === 'converted' || a.outcome === 'valid') return none;
+    const message = name === 'check' ? say.checkVerdict(/** @type {any} */ (a)) : say.convertVerdict(/** @type {any} */ (a), /** @type {any} */ (state.limits));
+    return /** @type {[FailureCode, string]} */ ([a.outcome === 'unreadable' ? 'unreadable' : 'refused', message]);
+  };
+  const { manifest, midi, send, test } = state;
+  const denied = { missing: say.midiMissing, refused: say.midiRefused, '': () => '' }[midi.denied](state.userAgent);
+  return [
+    ['status', 'core', state.failure], ['convert', ...box('convert')], ['check', ...box('check')],
+    ['held', manifest.code || 'manifest', manifest.trouble], ['midi', 'midi', denied],
+    ['send', send.code || 'port', send.code ? send.result : ''], ['test', test.code || 'port', test.code ? test.status : ''],
+  ];
+}
 
 /** Sets `text` where it differs, so that a render that changes nothing moves nothing. @param {HTMLElement} e @param {string} text */
 function put(e, text) {
@@ -72,135 +194,27 @@ function put(e, text) {
 
 // The options a select was last given, so that it is filled anew only when they change.
 const filled = new WeakMap();
-/** @param {HTMLSelectElement} select @param {import('./state.js').Port[]} ports @param {string} chosen */
-function fillOptions(select, ports, chosen) {
-  const key = JSON.stringify(ports);
+/** @param {HTMLSelectElement} select @param {{ list: Port[], chosen: string }} options */
+function fillOptions(select, { list, chosen }) {
+  const key = JSON.stringify(list);
   if (filled.get(select) !== key) {
-    select.replaceChildren(...ports.map((p) => new Option(p.name, p.id)));
+    select.replaceChildren(...list.map((p) => new Option(p.name, p.id)));
     filled.set(select, key);
   }
   select.value = chosen;
-  select.disabled = ports.length === 0;
+  select.disabled = list.length === 0;
 }
 
-/** What a box shows while it reads and once it has answered. @param {State} state @param {'convert' | 'check'} name @param {Elements['convert']} e */
-function showBox(state, name, e) {
-  const box = state[name];
-  const { reading } = box;
-  put(e.reading, box.busy && reading.read >= 0 ? say.reading(reading.name, reading.read, reading.size) : '');
-  e.stop.hidden = !box.busy;
-  e.section.classList.toggle('dragging', state.dragging === name);
-  const answer = state.outdated ? null : box.answer;
-  const limits = /** @type {import('./state.js').Limits} */ (state.limits);
-  const verdict = state.outdated ? '' : box.ended || (answer === null ? '' : name === 'convert'
-    ? say.convertVerdict(/** @type {any} */ (answer), limits) : say.checkVerdict(/** @type {any} */ (answer)));
-  put(e.verdict, verdict);
-  const good = answer !== null && (answer.outcome === 'converted' || answer.outcome === 'valid');
-  e.verdict.className = box.ended || answer === null ? 'verdict' : `verdict ${good ? 'good' : 'bad'}`;
-  return answer;
-}
-
-/** What the page says of the firmware it holds: what went wrong with it, or what it is. @param {State} state */
-function heldLine(state) {
-  if (state.outdated) return '';
-  if (state.manifest.trouble) return state.manifest.trouble;
-  const { convert, check } = state;
-  const box = convert.held && convert.answer ? convert : check.held && check.answer ? check : null;
-  return box && box.held ? say.held(box.held) : '';
-}
-
-/**
- * Each failure the element shows, by where it shows: what refused a file, a read that stalled,
- * what went wrong with the held firmware, with the core, or with a send or a test; empty where
- * there is none. The host page is told of each as it appears.
- * @param {State} state
- * @returns {[string, string][]}
- */
-export function shownFailures(state) {
-  const box = (/** @type {'convert' | 'check'} */ name) => {
-    const b = state[name];
-    if (b.failed) return b.ended;
-    const a = b.answer;
-    if (!a || state.outdated) return '';
-    if (name === 'check') return a.outcome === 'valid' ? '' : say.checkVerdict(/** @type {any} */ (a));
-    return a.outcome === 'converted' ? '' : say.convertVerdict(/** @type {any} */ (a), /** @type {any} */ (state.limits));
-  };
-  return [
-    ['status', state.failure], ['convert', box('convert')], ['check', box('check')], ['held', state.manifest.trouble],
-    ['send', state.send.failed ? state.send.result : ''], ['test', state.test.failed ? state.test.status : ''],
-  ];
-}
-
-/** @param {State} state @param {Elements} el */
-function showConvert(state, el) {
-  const box = state.convert;
-  const answer = /** @type {State['convert']['answer']} */ (showBox(state, 'convert', el.convert));
-  put(el.convert.hint, answer ? say.convertHint(answer, box.name) : '');
-  put(el.messages, answer ? say.convertMessages(answer) : '');
-  put(el.map, answer ? answer.map : '');
-  put(el.held, heldLine(state));
-  const { firmwares, chosen } = state.manifest;
-  el.versions.hidden = firmwares.length < 2;
-  fillOptions(el.version, firmwares.map((f, i) => ({ id: String(i), name: f.version })), String(chosen));
-  put(el.notes, state.outdated ? '' : firmwares[chosen]?.notes ?? '');
-  const download = downloadOf(state);
-  el.download.disabled = download === null;
-  put(el.download, download ? say.downloadLabel(download.name) : say.DOWNLOAD_NOTHING);
-}
-
-/** @param {State} state @param {Elements} el */
-function showCheck(state, el) {
-  const answer = /** @type {State['check']['answer']} */ (showBox(state, 'check', el.check));
-  put(el.check.hint, answer ? say.checkHint(answer, state.check.name) : '');
-  put(el.report, answer ? answer.report : '');
-}
-
-/** @param {State} state @param {Elements} el */
-function showSend(state, el) {
-  const { midi, sending } = state;
-  const limits = /** @type {import('./state.js').Limits} */ (state.limits);
-  const denied = { missing: say.midiMissing, refused: say.midiRefused, '': () => '' }[midi.denied](state.userAgent);
-  put(el.midiStatus, denied || (midi.access ? (midi.ports.outputs.length ? say.MIDI_READY : say.MIDI_NO_PORT) : ''));
-  const offer = offerOf(state);
-  put(el.sendSource, sending ? say.offer({ ...sending, how: 'being sent' }) : offer ? say.offer(offer) : say.NOTHING_TO_SEND);
-  el.findPorts.disabled = false;
-  fillOptions(el.port, midi.ports.outputs, chosenPort(midi.ports.outputs, midi.output));
-  fillOptions(el.inputPort, midi.ports.inputs, chosenPort(midi.ports.inputs, midi.input));
-  put(el.pauseLabel, say.pauseLabel(limits.pause_max_ms));
-  el.pause.min = '0';
-  el.pause.max = String(limits.pause_max_ms);
-  if (el.pause.value !== state.pause) el.pause.value = state.pause;
-  el.sendButton.disabled = !canSend(state);
-  el.cancelButton.disabled = sending === null;
-  const { shown } = state.send;
-  el.progress.max = shown ? shown.plan.blocks : 1;
-  el.progress.value = shown ? say.handed(shown.plan, shown.last) : 0;
-  put(el.progressText, shown && shown.last >= 0 ? say.progress(shown.plan, shown.last) : '');
-  put(el.sendResult, state.send.result);
-  put(el.sendDetail, state.send.detail);
-  el.testButton.disabled = !canTest(state);
-  el.copyReport.hidden = !canCopyReport(state);
-  put(el.testStatus, state.test.status);
-  put(el.testReport, state.test.reports.join(''));
-  put(el.pageReport, state.pageReport);
-}
-
-/** Shows `state` in the page's elements `el`, then moves the focus where it was asked for. @param {State} state @param {Elements} el */
-export function render(state, el) {
-  // Until the core has answered, the page's own line (which also speaks where no script runs) stays.
-  const status = state.failure || (state.outdated ? say.OUTDATED : '');
-  if (status) put(el.status, status);
-  el.status.hidden = !status && state.limits !== null;
-  if (!state.limits) return;
-  const limits = state.limits;
-  el.hexFile.accept = limits.firmware_types;
-  el.checkHexFile.accept = limits.firmware_types;
-  el.syxFile.accept = limits.upload_types;
-  showConvert(state, el);
-  showCheck(state, el);
-  showSend(state, el);
-  if (state.focus) {
-    /** @type {Record<string, HTMLElement>} */ (/** @type {unknown} */ (el))[state.focus]?.focus();
-    state.focus = '';
+/** Writes `view` into the elements `el`, then moves the focus where it asks. @param {View} view @param {Elements} el */
+export function apply(view, el) {
+  const elements = /** @type {Record<string, any>} */ (el);
+  for (const [name, shown] of Object.entries(view.show)) {
+    const e = elements[name];
+    for (const [field, value] of Object.entries(shown)) {
+      if (field === 'text') put(e, /** @type {string} */ (value));
+      else if (field === 'options') fillOptions(e, /** @type {any} */ (value));
+      else if (e[field] !== value) e[field] = value;
+    }
   }
+  if (view.focus) elements[view.focus]?.focus();
 }

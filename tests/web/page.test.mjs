@@ -9,7 +9,7 @@ import { fileName, firstOffered, isUpload, matches, readManifest } from '../../w
 import {
   canCopyReport, canSend, canTest, choose, chosenPort, current, downloadOf, guardedStorage, newState, offerOf, withinPauseLimits,
 } from '../../web/state.js';
-import { shownFailures } from '../../web/view.js';
+import { failuresOf } from '../../web/view.js';
 import * as say from '../../web/words.js';
 
 const limits = {
@@ -327,28 +327,33 @@ describe("a maker's manifest", () => {
     }
   });
 
-  test('the failures the host page is told of', () => {
+  test('the failures the host page is told of, with their codes', () => {
     const state = newState();
     state.limits = limits;
-    const told = () => shownFailures(state).filter(([, m]) => m).map(([where]) => where);
+    const told = () => failuresOf(state).filter(([, , m]) => m).map(([where, code]) => `${where} ${code}`);
     assert.deepEqual(told(), []);
     choose(state, 'convert', 'a.hex');
     state.convert.answer = converted({ outcome: 'read_errors' });
     choose(state, 'check', 'b.syx');
     state.check.answer = checked();
-    assert.deepEqual(told(), ['convert']);
+    assert.deepEqual(told(), ['convert refused']);
     state.check.answer = checked({ outcome: 'unreadable' });
-    state.manifest.trouble = 'The firmware list is wrong.';
-    state.send = { result: 'Cancelled after block 1 of 3; send the whole upload again.', detail: '', failed: false, shown: null };
-    assert.deepEqual(told(), ['convert', 'check', 'held']);
-    state.send.failed = true;
+    Object.assign(state.manifest, { trouble: 'The firmware is not the one named.', code: 'integrity' });
+    state.send = { result: 'Cancelled after block 1 of 3; send the whole upload again.', detail: '', code: '', shown: null };
+    state.midi.denied = 'refused';
+    assert.deepEqual(told(), ['convert refused', 'check unreadable', 'held integrity', 'midi midi']);
+    state.send.code = 'core';
+    state.test = { running: false, status: 'This interface cannot carry this upload.', code: 'port', reports: [] };
     state.failure = 'The converter could not be loaded.';
-    assert.deepEqual(told(), ['status', 'convert', 'check', 'held', 'send']);
+    assert.deepEqual(told(), ['status core', 'convert refused', 'check unreadable', 'held integrity', 'midi midi', 'send core', 'test port']);
+    state.outdated = true;
+    assert.ok(!told().includes('convert refused'), 'a page out of date says nothing of its boxes');
+    state.outdated = false;
     choose(state, 'convert', 'c.hex');
     Object.assign(state.convert, { ended: say.readingStopped('c.hex'), failed: false });
-    assert.ok(!told().includes('convert'), 'a Stop is no failure');
+    assert.ok(!told().some((t) => t.startsWith('convert')), 'a Stop is no failure');
     state.convert.failed = true;
-    assert.ok(told().includes('convert'), 'a read that stalled is');
+    assert.ok(told().includes('convert unreadable'), 'a read that stalled is');
   });
 });
 

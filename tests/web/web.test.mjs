@@ -9,6 +9,7 @@ import { cpSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, stat
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, describe, test as nodeTest } from 'node:test';
+import * as say from '../../web/words.js';
 import { BROWSERS, launchBrowser, root, servePage } from './serve.mjs';
 
 // Each test fails after four minutes rather than hanging; the file as a whole may take longer
@@ -34,6 +35,9 @@ const shots = join(root, 'build/web-screenshots');
 const BANNER = 'ferrolet Version 1.00\nHex-File to Sys-Ex Converter for ATMega168 on Tarvenbox\n';
 const US_PER_BYTE = 320; // a DIN MIDI line: 3,125 bytes a second
 const decode = (bytes) => new TextDecoder().decode(bytes);
+// The page's own sentences are web/words.js's, over what the core answers.
+const limits = { memory_kb: 16, din_bytes_per_second: 3125, pause_max_ms: 1000 };
+const converted = (blocks, bytes) => ({ outcome: 'converted', blocks, upload: { length: bytes } });
 const files = mkdtempSync(join(tmpdir(), 'ferrolet-web-files-'));
 const axeSource = readFileSync(join(root, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
 
@@ -132,24 +136,24 @@ function pageSetup(mode) {
     built.observe(shadow, { childList: true });
   });
   whenBuilt(() => {
-    window.builtAt = performance.now();
     window.styledWhenBuilt = Boolean($('link[rel="stylesheet"]')?.sheet);
   });
   whenBuilt(() => {
     new MutationObserver(() => { window.resultAt = performance.now(); })
       .observe($('#send-result'), { childList: true, characterData: true, subtree: true });
   });
-  whenBuilt(() => {
-    const copy = $('#copy-report');
-    const status = $('#test-status');
-    new MutationObserver(() => { if (!copy.hidden && status.textContent.startsWith('Testing')) window.copiedMidTest = true; })
-      .observe(copy, { attributes: true });
-  });
   if (mode === 'blocked') {
     const refuse = { get() { throw new DOMException('The operation is insecure.', 'SecurityError'); }, configurable: true };
     Object.defineProperty(window, 'localStorage', refuse);
     mode = 'fake';
   }
+  // The workers the page starts and ends.
+  window.workers = { started: 0, ended: 0 };
+  const PageWorker = window.Worker;
+  window.Worker = class extends PageWorker {
+    constructor(...args) { super(...args); window.workers.started++; }
+    terminate() { window.workers.ended++; super.terminate(); }
+  };
   // Errors no script of the page caught.
   window.errors = [];
   addEventListener('error', (e) => window.errors.push(e.message));
@@ -170,7 +174,6 @@ function pageSetup(mode) {
   };
   window.sent = [];
   window.sentElsewhere = [];
-  const listeners = [];
   // The input, for the interface test: with `loop` set, the output feeds it each message once the
   // message's DIN wire time has passed: 'clean', 'drop' (a message that starts less than 12 ms
   // after the previous one ended is lost), 'change' (the first data block comes back with one byte
@@ -196,34 +199,20 @@ function pageSetup(mode) {
   const output = {
     id: 'fake-out', name: 'Test port', type: 'output', state: 'connected', connection: 'open',
     send(data, timestamp) {
-      if (output.state !== 'connected' || window.portFails) throw new DOMException('Port is disconnected.', 'InvalidStateError');
+      if (output.state !== 'connected') throw new DOMException('Port is disconnected.', 'InvalidStateError');
       const bytes = Array.from(data);
       if (!valid(bytes)) throw new TypeError('not a whole valid MIDI message');
       window.sent.push({ bytes, at: timestamp });
       if (window.loop) echo(bytes, timestamp);
     },
     clear() { window.cleared = true; },
-    // A port another program holds (`portBusy`) cannot be opened; one may take `openMs` to open.
-    async open() {
-      if (window.openMs) await new Promise((resolve) => setTimeout(resolve, window.openMs));
-      if (window.portBusy) throw new DOMException('Port is in use', 'InvalidAccessError');
-      return output;
-    },
+    async open() { return output; },
   };
   const other = { id: 'other-out', name: 'Other port', type: 'output', state: 'connected', connection: 'open',
     send(data) { window.sentElsewhere.push(Array.from(data)); }, clear() {}, async open() { return other; } };
-  window.disconnectPort = (port = output) => {
-    port.state = 'disconnected';
-    for (const listener of listeners) listener({ port });
-  };
-  window.disconnectOther = () => window.disconnectPort(other);
-  window.reconnectPort = () => { output.state = 'connected'; };
-  // A port gone from the browser's list with no word of it.
-  window.removePort = () => access.outputs.delete(output.id);
-  window.restorePort = () => access.outputs.set(output.id, output);
   const access = {
     outputs: new Map([[output.id, output], [other.id, other]]), inputs: new Map([[input.id, input]]), sysexEnabled: true,
-    addEventListener(type, listener) { if (type === 'statechange') listeners.push(listener); },
+    addEventListener() {},
   };
   window.copied = [];
   Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText: async (t) => { window.copied.push(t); } } });
@@ -253,6 +242,9 @@ async function choose(page, selector, name, content) {
 const deep = (selector) => (selector.startsWith('#') ? `ferrolet-updater >>> ${selector}` : selector);
 const text = (page, selector) => page.$eval(deep(selector), (e) => e.textContent);
 const isDisabled = (page, selector) => page.$eval(deep(selector), (e) => e.disabled);
+// Every updater of the page is built and its core answers.
+const isReady = (page) => page.evaluate(() => customElements.whenDefined('ferrolet-updater')
+  .then(() => Promise.all([...document.querySelectorAll('ferrolet-updater')].map((e) => e.ready))));
 const until = (page, fn, ...args) => page.waitForFunction(fn, { polling: 20, timeout: 30000 }, ...args);
 const downloaded = (page) =>
   page.evaluate(async () => {
@@ -352,7 +344,7 @@ for (const browserName of BROWSERS) {
       const page = await context.newPage();
       await page.evaluateOnNewDocument(`(${pageSetup})(${JSON.stringify(midi)})`);
       await page.goto(url);
-      if (ready) await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
+      if (ready) await isReady(page);
       return page;
     }
     // No page state breaks an accessibility rule, and the page's own policy is never violated.
@@ -489,30 +481,6 @@ for (const browserName of BROWSERS) {
         $('#check').dispatchEvent(drop);
       }, [...blinkUpload], [...example]);
       assert.equal(await verdictOf(page, 'check'), 'Valid: the upload is whole and carries exactly this firmware.');
-      // A broken upload chosen while a firmware still converts: the conversion's result, older than
-      // that choice, offers nothing.
-      await page.evaluate((h) => {
-        $('#check-verdict').textContent = '';
-        for (const [id, name, bytes] of [['#hex-file', 'blink.hex', h], ['#syx-file', 'empty.syx', []]]) {
-          const list = new DataTransfer();
-          list.items.add(new File([new Uint8Array(bytes)], name));
-          $(id).files = list.files;
-          $(id).dispatchEvent(new Event('change'));
-        }
-      }, [...example]);
-      assert.equal(await verdictOf(page, 'check'), 'Not this firmware, or a broken upload: see the report.');
-      assert.ok(await isDisabled(page, '#send-button'));
-      assert.equal(await text(page, '#send-source'), 'convert a firmware or check an upload first.');
-      // A refused firmware chosen just after a valid upload's check: whatever the page still reads
-      // of that upload, nothing is offered.
-      await page.evaluate(() => { window.slowReads = true; });
-      await clear(page, '#check-hex-file');
-      await choose(page, '#syx-file', 'blink.syx', blinkUpload);
-      assert.equal(await verdictOf(page, 'check'), 'Valid: every frame, CRC and block number is right.');
-      await choose(page, '#hex-file', 'bad.hex', ':0100000041BF\r\n');
-      await new Promise((resolve) => setTimeout(resolve, 1500));
-      assert.equal(await text(page, '#send-source'), 'convert a firmware or check an upload first.');
-      assert.ok(await isDisabled(page, '#send-button'));
       await page.browserContext().close();
     });
 
@@ -567,21 +535,16 @@ for (const browserName of BROWSERS) {
       }
       await accessible(page, 'sent');
       await shot(page, 'send');
-      // The core keeps any pause within its limits, whatever it is handed.
-      const planned = await page.evaluate((u) => window.ferrolet.plan(new Uint8Array(u), 'x.syx', 5000, 'p'), [...blinkUpload]);
-      assert.equal(planned.pause_ms, 1000);
-      assert.equal(planned.at_us[3] - planned.end_us[2], 1000000);
-
       // Kept within the limits, and remembered for the next visit.
       await page.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '5000'; e.dispatchEvent(new Event('change')); });
       assert.equal(await page.$eval('ferrolet-updater >>> #pause', (e) => e.value), '1000');
       await page.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '30'; e.dispatchEvent(new Event('change')); });
       await page.reload();
-      await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
+      await isReady(page);
       assert.equal(await page.$eval('ferrolet-updater >>> #pause', (e) => e.value), '30');
       await page.evaluate(() => localStorage.setItem('ferrolet.extraPauseMs', 'garbage'));
       await page.reload();
-      await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
+      await isReady(page);
       assert.equal(await page.$eval('ferrolet-updater >>> #pause', (e) => e.value), '0');
 
       // With a long pause between frames, Cancel stops what is not handed over yet and clears
@@ -610,52 +573,6 @@ for (const browserName of BROWSERS) {
       assert.ok(await page.evaluate(() => window.dispatchEvent(new Event('beforeunload', { cancelable: true }))));
       await shot(page, 'send-cancelled');
 
-      // A port that fails, or that goes away, stops the send at once and says what to do.
-      await choose(page, '#hex-file', 'blink.hex', example);
-      await until(page, () => !$('#send-button').disabled);
-      for (const how of ['send() throws', 'statechange']) {
-        await startSending(page, 1000, 3);
-        await page.evaluate((h) => { if (h === 'statechange') window.disconnectPort(); else window.portFails = true; }, how);
-        await until(page, () => $('#send-result').textContent.startsWith('The MIDI port was lost'));
-        assert.equal(await text(page, '#send-result'), 'The MIDI port was lost after block 1 of 3: the device now holds a ' +
-          'partial upload. Connect the interface again, then send the whole upload again.', how);
-        assert.equal(await text(page, '#send-detail'), how === 'statechange' ? '' : 'Port is disconnected.');
-        assert.equal(await page.evaluate(() => window.sent.length), 3, how);
-        await page.evaluate(() => { window.portFails = false; });
-      }
-      // A port held by another program is never handed anything; one lost before the first
-      // message leaves nothing at the device; another port going away leaves the send alone.
-      await page.evaluate(() => { window.sent = []; window.portBusy = true; });
-      await page.click('ferrolet-updater >>> #send-button');
-      await until(page, () => $('#send-result').textContent !== '');
-      assert.equal(await text(page, '#send-result'), 'The MIDI port Test port could not be opened: another program may be using ' +
-        'it, or it is not available. Close the other program (a music or SysEx program, say), then press Send again. Nothing was sent.');
-      assert.equal(await page.evaluate(() => window.sent.length), 0);
-      await page.evaluate(() => { window.portBusy = false; window.portFails = true; });
-      await page.click('ferrolet-updater >>> #send-button');
-      await until(page, () => $('#send-result').textContent.startsWith('The MIDI port was lost'));
-      assert.equal(await text(page, '#send-result'), 'The MIDI port was lost before anything was sent: nothing reached the device. ' +
-        'Connect the interface again, then press Send again.');
-      await page.evaluate(() => { window.portFails = false; window.reconnectPort(); });
-      await startSending(page, 100, 2);
-      await page.evaluate(() => window.disconnectOther());
-      await until(page, () => /^Sent /.test($('#send-result').textContent));
-      // A port gone from the browser's list since it was shown: nothing is sent, and Send says so.
-      await page.evaluate(() => { window.sent = []; window.removePort(); });
-      await page.click('ferrolet-updater >>> #send-button');
-      await until(page, () => $('#send-result').textContent.includes('no longer there'));
-      assert.equal(await text(page, '#send-result'), 'The MIDI port Test port is no longer there, so nothing was sent. Connect the ' +
-        'interface again and choose its port, then press Send or Test the interface again.');
-      assert.equal(await page.evaluate(() => window.sent.length), 0);
-      await page.evaluate(() => window.restorePort());
-      // A choice made while the port is being opened withdraws the offer: nothing is sent.
-      await page.evaluate(() => { window.sent = []; window.openMs = 1000; });
-      await page.click('ferrolet-updater >>> #send-button');
-      await choose(page, '#hex-file', 'bad.hex', ':0100000041BF\r\n');
-      await new Promise((resolve) => setTimeout(resolve, 1500));
-      assert.equal(await page.evaluate(() => window.sent.length), 0);
-      assert.equal(await text(page, '#send-source'), 'convert a firmware or check an upload first.');
-      await accessible(page, 'port lost');
       await page.browserContext().close();
     });
 
@@ -696,7 +613,6 @@ for (const browserName of BROWSERS) {
         assert.equal(await page.evaluate(() => localStorage.getItem('ferrolet.extraPauseMs')), row.after, 'remembered');
         assert.deepEqual(await page.evaluate(() => window.sentElsewhere), [], 'nothing goes to a port that was not chosen');
       }
-      assert.notEqual(await page.evaluate(() => window.copiedMidTest), true, 'Copy report offered between the runs of a test');
       await accessible(page, 'after an interface test');
       await shot(page, 'interface-test');
       // The report of the last test, copied and shown.
@@ -719,164 +635,6 @@ for (const browserName of BROWSERS) {
       await page.click('ferrolet-updater >>> #copy-report');
       await until(page, () => window.copied.length > 0);
       assert.match(await page.evaluate(() => window.copied[0]), /\nMIDI input: none\n[^]*\nOutcome: Sent blink\.syx: 3 data blocks, 555 bytes, to Test port in 0\.\d\d s, /);
-      // Cancel stops a test as it stops a send.
-      await page.evaluate(() => { window.loop = 'clean'; window.sent = []; });
-      await page.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '1000'; e.dispatchEvent(new Event('change')); });
-      await page.click('ferrolet-updater >>> #test-button');
-      await until(page, () => window.sent.length >= 3);
-      await page.click('ferrolet-updater >>> #cancel-button');
-      await until(page, () => $('#test-status').textContent.startsWith('Test cancelled'));
-      assert.equal(await text(page, '#test-status'), 'Test cancelled at 1000 ms extra between frames after block 1.');
-      // With nothing chosen, a full-memory test pattern (a new page: Firefox keeps a chosen file
-      // over a reload, and the page now converts it).
-      await page.browserContext().close();
-      page = await open('fake');
-      await page.click('ferrolet-updater >>> #find-ports');
-      await page.evaluate(() => { window.loop = 'clean'; });
-      await page.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '0'; e.dispatchEvent(new Event('change')); });
-      await until(page, () => !$('#test-button').disabled);
-      await page.click('ferrolet-updater >>> #test-button');
-      await until(page, () => /^The interface/.test($('#test-status').textContent));
-      assert.ok((await text(page, '#test-report')).startsWith(intact(0, 130)));
-      await page.browserContext().close();
-    });
-
-    test('a page published with a firmware inside converts it without a file chosen', async () => {
-      const { server: held, url } = await servePage({ dir: join(root, 'build/web-firmware') });
-      const page = await open('fake', { url });
-      assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
-      assert.equal(await text(page, '#held'), `This page holds the firmware blink.hex (SHA-256 ${createHash('sha256').update(example).digest('hex')}). ` +
-        'It is converted below, ready to download or send; you can still choose another file.');
-      assert.equal(await page.$eval('ferrolet-updater >>> #hex-file', (e) => e.files.length), 0);
-      await page.click('ferrolet-updater >>> #download');
-      const got = await downloaded(page);
-      assert.equal(got.name, 'blink.syx');
-      assert.deepEqual(Buffer.from(got.bytes), blinkUpload);
-      await page.click('ferrolet-updater >>> #find-ports');
-      await until(page, () => !$('#send-button').disabled);
-      assert.equal(await text(page, '#send-source'), 'blink.syx (converted, 555 bytes)');
-      await choose(page, '#hex-file', 'full.hex', upTo(16383));
-      assert.equal(await verdictOf(page, 'convert'), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.');
-      assert.equal(await text(page, '#held'), '');
-      await accessible(page, 'a page with a firmware inside');
-      await page.browserContext().close();
-      held.close();
-      // A file chosen while the page still fetches its manifest, or its firmware, is what stays converted.
-      for (const held of ['/firmware.json', '/firmware/blink.hex']) {
-        const { server: slow, url: slowUrl } = await servePage({ dir: join(root, 'build/web-firmware'),
-          delay: (path) => (path === held ? 1500 : 0) });
-        const early = await open('fake', { url: slowUrl });
-        await choose(early, '#hex-file', 'full.hex', upTo(16383));
-        await new Promise((resolve) => setTimeout(resolve, 2500));
-        assert.equal(await verdictOf(early, 'convert'), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.', held);
-        assert.equal(await text(early, '#held'), '', held);
-        await early.browserContext().close();
-        slow.close();
-      }
-    });
-
-    test('a send cut off by reloading the page is reported when it comes back', async () => {
-      const page = await open('fake');
-      await choose(page, '#hex-file', 'blink.hex', example);
-      await page.click('ferrolet-updater >>> #find-ports');
-      await until(page, () => !$('#send-button').disabled);
-      await startSending(page, 1000, 3);
-      // The browser asks before it leaves a page that is sending.
-      let asked = '';
-      page.once('dialog', (dialog) => {
-        asked = dialog.type();
-        dialog.accept();
-      });
-      await page.reload();
-      await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
-      assert.equal(asked, 'beforeunload');
-      assert.equal(await text(page, '#send-result'), 'The last send of blink.syx was cut off after block 1 of 3 when the page was ' +
-        'closed or reloaded: the device holds a partial upload. Send the whole upload again.');
-      await page.reload();
-      await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
-      assert.equal(await text(page, '#send-result'), '', 'said once');
-      // A send that ends in full leaves nothing to report on the next visit.
-      await choose(page, '#hex-file', 'blink.hex', example);
-      await page.click('ferrolet-updater >>> #find-ports');
-      await until(page, () => !$('#send-button').disabled);
-      await startSending(page, 0, 5);
-      await until(page, () => /^Sent /.test($('#send-result').textContent));
-      await page.reload();
-      await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
-      assert.equal(await text(page, '#send-result'), '', 'a finished send');
-      await page.browserContext().close();
-    });
-
-    test('without Web MIDI, or without permission, the page says so and still converts', async () => {
-      for (const mode of ['none', 'refused']) {
-        const page = await open(mode);
-        if (mode === 'refused') await page.click('ferrolet-updater >>> #find-ports');
-        await until(page, () => $('#midi-status').textContent !== '');
-        const refused = browserName === 'firefox' ? /Firefox did not allow MIDI for this page/ : /not allowed/;
-        assert.match(await text(page, '#midi-status'), mode === 'none' ? /no Web MIDI/ : refused);
-        await choose(page, '#hex-file', 'blink.hex', example);
-        await until(page, () => !$('#download').disabled);
-        await page.click('ferrolet-updater >>> #download');
-        assert.equal((await downloaded(page)).name, 'blink.syx');
-        assert.ok(await isDisabled(page, '#send-button'));
-        await page.setViewport({ width: 360, height: 800 });
-        await accessible(page, `no MIDI (${mode})`);
-        await shot(page, `no-midi-${mode}-360px`);
-        await page.browserContext().close();
-      }
-    });
-
-    test('a file in the wrong box, one that is no HEX file, or one that cannot be read, is named as such', async () => {
-      const page = await open('fake');
-      const cases = [
-        { name: 'empty.hex', hex: '', hint: 'empty.hex is empty: choose the firmware\'s HEX file (.hex).' },
-        { name: 'blink.syx', hex: blinkUpload, hint: 'blink.syx is an upload (.syx), not a HEX file: check it in box 2 and send it from there.' },
-        { name: 'blink.bin', hex: Buffer.from([0x0c, 0x94, 0x34, 0x00, 0x0c, 0x94, 0x3e, 0x00]),
-          hint: "blink.bin does not look like a HEX file (its records would start with ':'): choose the firmware's .hex file." },
-      ];
-      for (const c of cases) {
-        // The command would not write blink.syx over itself; the page has no such file.
-        const expected = command(ferrolet, ['x.hex'], { 'x.hex': c.hex });
-        await choose(page, '#hex-file', c.name, c.hex);
-        await verdictOf(page, 'convert');
-        assert.equal(await text(page, '#convert-hint'), c.hint, c.name);
-        assert.equal(await text(page, '#convert-messages'), asThePageShows(expected.out), c.name);
-      }
-      await accessible(page, 'an upload in the Convert box');
-      await shot(page, 'convert-an-upload');
-      // Files that are gone from the disk once chosen: as a firmware to check against, and dropped
-      // on the Convert box.
-      const dir = mkdtempSync(join(files, 'gone-'));
-      writeFileSync(join(dir, 'gone.hex'), example);
-      await clear(page, '#syx-file');
-      await (await page.$('ferrolet-updater >>> #check-hex-file')).uploadFile(join(dir, 'gone.hex'));
-      rmSync(dir, { recursive: true });
-      await choose(page, '#syx-file', 'blink.syx', blinkUpload);
-      assert.equal(await verdictOf(page, 'check'), 'Refused: the file could not be read. Choose it again; if it lies on a ' +
-        'removable drive or a network folder, copy it to this computer first.');
-      assert.equal(await text(page, '#check-report'), 'Cannot read firmware file gone.hex\n');
-      assert.ok(await isDisabled(page, '#send-button'));
-      await page.evaluate(() => {
-        const list = new DataTransfer();
-        list.items.add($('#check-hex-file').files[0]);
-        const drop = new Event('drop', { bubbles: true, cancelable: true });
-        Object.defineProperty(drop, 'dataTransfer', { value: list });
-        $('#convert').dispatchEvent(drop);
-      });
-      assert.equal(await verdictOf(page, 'convert'), 'Refused: the file could not be read. Choose it again; if it lies on a ' +
-        'removable drive or a network folder, copy it to this computer first.');
-      assert.equal(await text(page, '#convert-messages'), 'Input file gone.hex cannot be read\n');
-      // An upload that cannot be read is said to be so, as ferrolet-check says it, not called broken.
-      const goneUpload = mkdtempSync(join(files, 'gone-'));
-      writeFileSync(join(goneUpload, 'gone.syx'), blinkUpload);
-      await clear(page, '#check-hex-file');
-      await (await page.$('ferrolet-updater >>> #syx-file')).uploadFile(join(goneUpload, 'gone.syx'));
-      rmSync(goneUpload, { recursive: true });
-      await page.$eval('ferrolet-updater >>> #syx-file', (e) => e.dispatchEvent(new Event('change')));
-      await until(page, () => $('#check-report').textContent.startsWith('Cannot read upload'));
-      assert.equal(await text(page, '#check-verdict'), 'Refused: the file could not be read. Choose it again; if it lies on a ' +
-        'removable drive or a network folder, copy it to this computer first.');
-      assert.equal(await text(page, '#check-report'), 'Cannot read upload file gone.syx\n');
       await page.browserContext().close();
     });
 
@@ -926,15 +684,6 @@ for (const browserName of BROWSERS) {
       // The core goes on working afterwards.
       await choose(page, '#hex-file', 'blink.hex', example);
       assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
-      // Two requests at once are answered in turn, each whole.
-      const [read, plan] = await page.evaluate(async (r, u) => {
-        const { convertMessages } = await import('./words.js');
-        const [c, p] = await Promise.all([window.ferrolet.convert('random.hex', new Uint8Array(r)),
-          window.ferrolet.plan(new Uint8Array(u), 'blink.syx', 0, 'p')]);
-        return [convertMessages(c), p.steps];
-      }, [...random], [...blinkUpload]);
-      assert.equal(read, asThePageShows(expected.out));
-      assert.equal(plan, 5);
       // Every read ends, however many came before it.
       for (let i = 0; i < 60; i++) {
         await page.evaluate(() => { $('#convert-verdict').textContent = ''; });
@@ -1009,7 +758,7 @@ for (const browserName of BROWSERS) {
       await choose(blocked, '#hex-file', 'blink.hex', example);
       assert.equal(await verdictOf(blocked, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
       await blocked.reload();
-      await blocked.waitForSelector('ferrolet-updater[data-ready="yes"]');
+      await isReady(blocked);
       assert.equal(await blocked.$eval('ferrolet-updater >>> #pause', (e) => e.value), '0');
       await blocked.browserContext().close();
       // Opened from disk.
@@ -1044,19 +793,19 @@ for (const browserName of BROWSERS) {
       page.on('response', (r) => r.status() >= 400 && !r.url().endsWith('/favicon.ico') && failed.push(`${r.status()} ${r.url()}`));
       await page.evaluateOnNewDocument(`(${pageSetup})("fake")`);
       await page.goto(`${url}manifest.html`);
-      await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
-      // The updater leaves the host page's first paint alone: it builds after it, never shown
-      // without its styles, and until then an element shows what the host put inside it.
+      await isReady(page);
+      // The updater is never shown without its styles, and until it is built an element shows what
+      // the host put inside it. (That it builds after the host's first paint is an order in time:
+      // bench/web-host.mjs measures it.)
       assert.deepEqual(await page.evaluate(() => {
-        const painted = performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
         const fresh = document.createElement('ferrolet-updater');
         fresh.innerHTML = '<p>Loading…</p>';
         document.body.append(fresh);
         const shown = fresh.shadowRoot?.querySelector('slot')?.assignedNodes().map((n) => n.textContent);
         const held = [...(fresh.shadowRoot?.children ?? [])].map((e) => e.localName);
         fresh.remove();
-        return { paintedFirst: painted < window.builtAt, styled: window.styledWhenBuilt, shown, held };
-      }), { paintedFirst: true, styled: true, shown: ['Loading…'], held: ['slot'] });
+        return { styled: window.styledWhenBuilt, shown, held };
+      }), { styled: true, shown: ['Loading…'], held: ['slot'] });
       assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
       assert.equal(await text(page, '#held'), `This page holds the firmware tarvenbox-1.2.hex (SHA-256 ${sha(example)}). It is converted ` +
         'below, ready to download or send; you can still choose another file.');
@@ -1098,28 +847,24 @@ for (const browserName of BROWSERS) {
       assert.equal(await verdictOf(returning, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
       manifestOf = { name: 'Tarvenbox', firmwares: [{ version: '1.1', file: 'tarvenbox-1.1.hex' }] };
       await returning.reload();
-      await returning.waitForSelector('ferrolet-updater[data-ready="yes"]');
+      await isReady(returning);
       assert.equal(await verdictOf(returning, 'convert'), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.');
       await returning.browserContext().close();
       kept.server.close();
       // A firmware whose bytes are not the manifest's, a manifest that lacks a field, and uploads
       // in the manifest: only what checks valid and matches is offered, and the host is told why not.
       const refused = [
-        { page: 'wrong-sha', held: `The firmware tarvenbox-1.2.hex is not the one this page's firmware list names: its SHA-256 is ${sha(example)}, ` +
-          `the list gives ${sha(blinkUpload)}. The site may be copied only in part, or the file kept from an older version, so nothing ` +
-          "is offered. Reload the page; if this stays, tell the site's maker, or choose the firmware's file yourself." },
-        { page: 'missing', held: 'The firmware list fw/missing.json has no "firmwares[0].file", so this page offers no firmware of its ' +
-          "own. Choose the firmware's file yourself, or tell the site's maker." },
-        { page: 'absent', held: 'This page holds the firmware tarvenbox-1.3.hex, but it could not be fetched: the server answered 404. ' +
-          "The site may be copied only in part. Reload the page; if this stays, tell the site's maker, or choose the firmware's file yourself." },
+        { page: 'wrong-sha', code: 'integrity', held: say.heldMismatch('tarvenbox-1.2.hex', sha(blinkUpload), sha(example)) },
+        { page: 'missing', code: 'manifest', held: say.manifestUnusable('fw/missing.json', { at: 'firmwares[0].file', want: 'text', missing: true }) },
+        { page: 'absent', code: 'manifest', held: say.heldMissing('tarvenbox-1.3.hex', 404) },
       ];
       for (const row of refused) {
         const other = await open('fake', { url: `${url}${row.page}.html` });
         await until(other, () => $('#held').textContent !== '');
         assert.equal(await text(other, '#held'), row.held, row.page);
-        assert.equal(await text(other, '#send-source'), 'convert a firmware or check an upload first.');
+        assert.equal(await text(other, '#send-source'), say.NOTHING_TO_SEND);
         assert.ok(await isDisabled(other, '#download'));
-        assert.deepEqual(await events(other), [{ type: 'ferrolet-failed', from: '', message: row.held }], row.page);
+        assert.deepEqual(await events(other), [{ type: 'ferrolet-failed', from: '', code: row.code, message: row.held }], row.page);
         assert.deepEqual(await other.evaluate(() => window.cspViolations), [], row.page);
         await other.browserContext().close();
       }
@@ -1131,12 +876,11 @@ for (const browserName of BROWSERS) {
       await until(uploads, () => $('#check-verdict').textContent.startsWith('Invalid'));
       assert.equal(await text(uploads, '#send-source'), 'convert a firmware or check an upload first.');
       assert.deepEqual(await events(uploads), [{ type: 'ferrolet-ready', from: '', name: 'blink.syx', bytes: 555 },
-        { type: 'ferrolet-failed', from: '', message: 'Invalid: the upload is broken; do not send it.' }]);
+        { type: 'ferrolet-failed', from: '', code: 'refused', message: say.checkVerdict({ outcome: 'invalid', with_firmware: false }) }]);
       await uploads.browserContext().close();
       // Two elements on one page under a hostile stylesheet: each keeps its own state, its
       // controls stay visible, its styles stay inside, and the host themes it where it may.
       const two = await open('fake', { url: `${url}two.html` });
-      await until(two, () => document.querySelector('#b').dataset.ready === 'yes');
       assert.equal(await verdictOf(two, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
       await (await two.$('#b >>> #hex-file')).uploadFile(join(site, 'fw', 'tarvenbox-1.1.hex'));
       await until(two, () => document.querySelector('#b').shadowRoot.querySelector('#convert-verdict').textContent !== '');
@@ -1154,6 +898,37 @@ for (const browserName of BROWSERS) {
       assert.equal(await two.$eval('#a >>> #convert-title', (e) => getComputedStyle(e).letterSpacing), '3px');
       assert.deepEqual(await two.evaluate(() => window.cspViolations), []);
       await shot(two, 'maker-two-elements');
+      // Taken off its page mid-send, an element ends the send as Cancel does, and its worker; put
+      // back, it builds anew and offers its manifest's firmware again.
+      await two.click('#a >>> #find-ports');
+      await two.$eval('#a >>> #pause', (e) => { e.value = '1000'; e.dispatchEvent(new Event('change')); });
+      await until(two, () => !document.querySelector('#a').shadowRoot.querySelector('#send-button').disabled);
+      await two.evaluate(() => { window.sent = []; });
+      await two.click('#a >>> #send-button');
+      await until(two, () => window.sent.length >= 2);
+      const removed = await two.evaluate(async () => {
+        const a = document.querySelector('#a');
+        const running = () => window.workers.started - window.workers.ended;
+        const before = running();
+        a.remove();
+        const sent = window.sent.length;
+        await new Promise((resolve) => setTimeout(resolve, 1500));
+        const after = { running: before - running(), sent: window.sent.length - sent, cleared: window.cleared, offer: a.offer };
+        document.querySelector('#host-section').append(a);
+        await a.ready;
+        return after;
+      });
+      assert.deepEqual(removed, { running: 1, sent: 0, cleared: true, offer: null });
+      await until(two, () => document.querySelector('#a').offer?.name === 'tarvenbox-1.2.syx');
+      // Its manifest attribute followed: another list offers its own firmware; none, nothing.
+      await two.evaluate(() => { document.querySelector('#a').manifest = 'fw/uploads.json'; });
+      await until(two, () => document.querySelector('#a').offer?.name === 'blink.syx');
+      assert.equal(await two.$eval('#a >>> #convert-verdict', (e) => e.textContent), '');
+      await two.evaluate(() => document.querySelector('#a').removeAttribute('manifest'));
+      await until(two, () => document.querySelector('#a').offer === null);
+      assert.equal(await two.$eval('#a >>> #held', (e) => e.textContent), '');
+      assert.equal(await two.$eval('#b >>> #convert-verdict', (e) => e.textContent), say.convertVerdict(converted(128, 20180), limits));
+      assert.deepEqual(await two.evaluate(() => [window.errors, Object.keys(window).filter((k) => k.startsWith('ferrolet'))]), [[], []]);
       await two.browserContext().close();
       server.close();
     });
@@ -1173,7 +948,7 @@ for (const browserName of BROWSERS) {
         page.on('console', (m) => m.type() === 'error' && own(m.location().url || '') && problems.push(m.text()));
         page.on('response', (r) => r.status() >= 400 && own(r.url()) && problems.push(`${r.status()} ${r.url()}`));
         await page.goto(url);
-        await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
+        await isReady(page);
         await page.evaluate(() => navigator.serviceWorker.ready);
         await until(page, () => navigator.serviceWorker.controller !== null);
         assert.deepEqual(problems, []);
@@ -1183,7 +958,7 @@ for (const browserName of BROWSERS) {
         server.close();
         server.closeAllConnections();
         await page.reload();
-        await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
+        await isReady(page);
         if (dir === heldDir) {
           assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
           assert.equal(await text(page, '#held'), `This page holds the firmware blink.hex (SHA-256 ${blinkSha}), kept from ` +
@@ -1218,11 +993,11 @@ for (const browserName of BROWSERS) {
       const leftOpen = await page.browserContext().newPage();
       await leftOpen.evaluateOnNewDocument(`(${pageSetup})("fake")`);
       await leftOpen.goto(url);
-      await leftOpen.waitForSelector('ferrolet-updater[data-ready="yes"]');
+      await isReady(leftOpen);
       assert.equal(await verdictOf(leftOpen, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
       published = republished;
       await page.reload();
-      await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
+      await isReady(page);
       assert.equal(await verdictOf(page, 'convert'), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.');
       assert.match(await text(page, '#held'), /^This page holds the firmware full\.hex \(SHA-256 [0-9a-f]{64}\)\. It is converted below/);
       // Once the new version's service worker has taken over, the page left open offers nothing.

@@ -1,0 +1,308 @@
+// The updater's controller without a browser: a fake core that answers when the test says, a
+// fake fetch, storage and Web MIDI (an output that records what it is handed, and when), and a
+// clock moved by hand. Sentences are the page's own (web/words.js), asserted here only.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { PAUSE_KEY } from '../../web/midi.js';
+import { createUpdater } from '../../web/updater.js';
+import * as say from '../../web/words.js';
+
+const limits = {
+  version: '1.00', upload_start: 32769, pause_max_ms: 1000, firmware_types: '.hex', upload_types: '.syx', memory_kb: 16,
+  shown_faults: 1000, din_bytes_per_second: 3125, longest_test_pause_ms: 1000,
+};
+const converted = (name, n = 30) => ({ outcome: 'converted', messages: '', more_faults: 0, closing: '', kind: 'hex_text', blocks: 2,
+  upload: new Uint8Array(n).fill(0x10), upload_name: name.replace(/hex$/, 'syx'), map: '' });
+// Three messages a block apart: the preamble and two data blocks.
+const plan = { steps: 3, offset: [0, 10, 20], length: [10, 10, 10], at_us: [0, 50000, 100000], end_us: [3200, 53200, 103200],
+  block: [-1, 1, 2], blocks: 2, pause_ms: 0 };
+const loop = (step, pause) => ({ frames: 3, intact: 3, lost: 0, changed: 0, first_change: 'none', changed_block: 0, changed_at: 0,
+  sent_byte: -1, got_byte: -1, took_ms: 110, line_ms: 103, clock: 0, sensing: 0, sysex: 0, other: 0, step, pause_ms: pause, tried: 0, passes: 0 });
+const settle = () => new Promise((resolve) => setImmediate(resolve));
+async function until(condition) {
+  for (let i = 0; i < 200 && !condition(); i++) await settle();
+  assert.ok(condition(), String(condition));
+}
+
+// A core whose requests wait until the test answers them, by action; stop and end fail them as the worker would.
+function fakeCore() {
+  const core = { asked: [], stopped: [], ended: false };
+  const ask = new Proxy({}, { get: (_, action) => (args, options = {}) => new Promise((resolve, reject) => {
+    core.asked.push({ action, args, owner: options.owner ?? '', resolve, reject, done: false });
+  }) });
+  const fail = (r) => { r.done = true; r.reject({ failure: 'stopped', detail: '' }); };
+  Object.assign(core, {
+    ask,
+    stop: (owner) => { core.stopped.push(owner); core.asked.filter((r) => r.owner === owner && !r.done).forEach(fail); },
+    end: () => { core.ended = true; core.asked.filter((r) => !r.done).forEach(fail); },
+    // Answers the oldest open request for `action` with `result` (or fails it with `failure`).
+    answer: async (action, result, failure) => {
+      await until(() => core.asked.some((r) => r.action === action && !r.done));
+      const r = core.asked.find((q) => q.action === action && !q.done);
+      r.done = true;
+      if (failure) r.reject(failure); else r.resolve(typeof result === 'function' ? result(r.args) : result);
+      await settle();
+      return r;
+    },
+  });
+  return core;
+}
+
+function manualClock() {
+  const timers = [];
+  let now = 0;
+  let id = 0;
+  return {
+    now: () => now,
+    setTimeout: (run, ms) => { timers.push({ id: ++id, at: now + ms, run }); return id; },
+    clearTimeout: (t) => { const i = timers.findIndex((x) => x.id === t); if (i >= 0) timers.splice(i, 1); },
+    // Moves time on by `ms`, running each timer when it is due.
+    async advance(ms) {
+      const end = now + ms;
+      for (await settle(); timers.length; await settle()) {
+        timers.sort((a, b) => a.at - b.at);
+        if (timers[0].at > end) break;
+        const t = timers.shift();
+        now = Math.max(now, t.at);
+        t.run();
+      }
+      now = end;
+      await settle();
+    },
+  };
+}
+
+// Web MIDI as the standard has it: ports in maps, statechange events, an output that refuses to
+// send once disconnected. `busy` makes open() fail.
+function fakeMidi() {
+  const listeners = [];
+  const port = (id, type) => ({ id, name: `${id} port`, type, state: 'connected', sent: [], cleared: 0, busy: false,
+    async open() { if (this.busy) throw new DOMException('in use', 'InvalidAccessError'); },
+    send(data, at) {
+      if (this.state !== 'connected') throw new DOMException('Port is disconnected.', 'InvalidStateError');
+      this.sent.push({ bytes: [...data], at });
+    },
+    clear() { this.cleared++; } });
+  const out = port('out', 'output');
+  const input = port('in', 'input');
+  const access = { outputs: new Map([['out', out]]), inputs: new Map([['in', input]]),
+    addEventListener(type, listener, { signal }) {
+      listeners.push(listener);
+      signal.addEventListener('abort', () => listeners.splice(listeners.indexOf(listener), 1));
+    } };
+  return { access, out, input, listeners, requested: 0,
+    unplug(p = out) { p.state = 'disconnected'; for (const l of [...listeners]) l({ port: p }); } };
+}
+
+function harness({ midi = fakeMidi(), stored = {}, sites = {} } = {}) {
+  const core = fakeCore();
+  const clock = manualClock();
+  const store = new Map(Object.entries(stored));
+  const fetched = [];
+  const h = { core, clock, midi, store, fetched, events: [], view: null, copied: [] };
+  h.updater = createUpdater({
+    core, clock, userAgent: 'Test', base: 'https://maker.example/support/', page: '/support/',
+    fetch: async (url, init) => {
+      fetched.push({ url, signal: init.signal });
+      const body = await sites[url];
+      if (init.signal.aborted) throw new DOMException('aborted', 'AbortError');
+      if (body === undefined) return new Response('', { status: 404 });
+      return new Response(typeof body === 'string' || body instanceof Uint8Array ? body : JSON.stringify(body));
+    },
+    storage: { get: (k) => store.get(k) ?? null, set: (k, v) => store.set(k, v), remove: (k) => store.delete(k) },
+    midi: midi && (async () => { midi.requested++; return midi.access; }),
+    emit: (type, detail) => h.events.push({ type, ...detail }),
+    render: (view) => { h.view = view; },
+    copy: async (text) => { h.copied.push(text); },
+  });
+  h.shown = (name) => h.view.show[name];
+  h.failures = () => h.events.filter((e) => e.type === 'ferrolet-failed').map((e) => `${e.code}: ${e.message}`);
+  h.start = async (manifest = '', picked = {}) => {
+    const started = h.updater.start({ manifest, fromFile: false, picked: () => ({ hex: null, upload: null, firmware: null, ...picked }) });
+    await core.answer('limits', limits);
+    return started;
+  };
+  return h;
+}
+const file = (name, n = 4) => new File([new Uint8Array(n)], name);
+const sha = async (bytes) => Buffer.from(await crypto.subtle.digest('SHA-256', bytes)).toString('hex');
+
+// Converts `name` and finds the ports: an upload on offer and Send ready.
+async function readyToSend(h, name = 'fw.hex') {
+  await h.start();
+  h.updater.chooseFirmware(file(name));
+  await h.core.answer('convert', converted(name));
+  await h.updater.findPorts();
+  assert.equal(h.shown('sendButton').disabled, false);
+}
+
+describe('the boxes and the manifest', () => {
+  test('both boxes at once keep their own answers, and a file chosen while the manifest\'s firmware is fetched stays', async () => {
+    let deliver;
+    const h = harness({ sites: { 'https://maker.example/support/m.json': { name: 'Tarvenbox', firmwares: [{ version: '1', file: 'a.hex' }] },
+      'https://maker.example/support/a.hex': new Promise((resolve) => { deliver = resolve; }) } });
+    await h.start('m.json');
+    await until(() => h.fetched.length === 2);
+    h.updater.chooseFirmware(file('mine.hex'));
+    h.updater.chooseUpload(file('u.syx'), null);
+    await h.core.answer('check', { outcome: 'valid', with_firmware: false, kind: 'upload', report: 'ok\n', upload: new Uint8Array(9) });
+    await h.core.answer('convert', converted('mine.hex'));
+    deliver(':00000001FF\r\n');
+    for (let i = 0; i < 20; i++) await settle();
+    assert.equal(h.core.asked.filter((r) => r.action === 'convert').length, 1, "the manifest's firmware is not converted");
+    assert.equal(h.shown('convertVerdict').text, say.convertVerdict(converted('mine.hex'), limits));
+    assert.equal(h.shown('checkVerdict').text, say.checkVerdict({ outcome: 'valid', with_firmware: false }));
+    assert.equal(h.shown('held').text, '');
+    assert.equal(h.updater.offer().name, 'u.syx', 'the latest choice of both boxes is on offer');
+  });
+
+  test('a manifest changed in the middle of a read ends it and offers the new list; removed, it offers nothing', async () => {
+    const hex = new TextEncoder().encode(':00000001FF\r\n');
+    const list = (file) => ({ name: 'Tarvenbox', firmwares: [{ version: '1', file }] });
+    const h = harness({ sites: { 'https://maker.example/support/one.json': list('one.hex'), 'https://maker.example/support/one.hex': hex,
+      'https://maker.example/two.json': list('two.hex'), 'https://maker.example/two.hex': hex } });
+    await h.start('one.json');
+    await until(() => h.core.asked.some((r) => r.action === 'convert'));
+    h.updater.setManifest('/two.json');
+    assert.ok(h.core.stopped.includes('convert'), 'the read of the old firmware ends');
+    await h.core.answer('convert', converted('two.hex'));
+    assert.equal(h.updater.offer().name, 'two.syx');
+    assert.match(h.shown('held').text, /^This page holds the firmware two\.hex /);
+    h.updater.setManifest('');
+    assert.equal(h.updater.offer(), null);
+    assert.equal(h.shown('held').text, '');
+    assert.equal(h.shown('versions').hidden, true);
+  });
+
+  test('a firmware whose SHA-256 differs, or a list that cannot be read, is told with its code', async () => {
+    const bytes = new TextEncoder().encode('fw');
+    const rows = [
+      [{ name: 'T', firmwares: [{ version: '1', file: 'a.hex', sha256: 'a'.repeat(64) }] }, 'integrity',
+        say.heldMismatch('a.hex', 'a'.repeat(64), await sha(bytes))],
+      [{ name: 'T', firmwares: [{ version: '1' }] }, 'manifest', say.manifestUnusable('m.json', { at: 'firmwares[0].file', want: 'text', missing: true })],
+      [{ name: 'T', firmwares: [{ version: '1', file: 'gone.hex' }] }, 'manifest', say.heldMissing('gone.hex', 404)],
+    ];
+    for (const [manifest, code, message] of rows) {
+      const h = harness({ sites: { 'https://maker.example/support/m.json': manifest, 'https://maker.example/support/a.hex': bytes } });
+      await h.start('m.json');
+      await until(() => h.failures().length > 0);
+      assert.deepEqual(h.failures(), [`${code}: ${message}`]);
+      assert.equal(h.updater.offer(), null);
+    }
+  });
+});
+
+describe('sending', () => {
+  test('a send hands each message at its time, and tells how it ended', async () => {
+    const rows = [
+      { name: 'done', during: () => {}, result: () => say.sendDone('fw.syx', 30, 'out port', plan, limits), sent: 3, code: '' },
+      { name: 'cancelled', during: (h) => h.updater.cancel(), result: () => say.sendCancelled(plan, 1), sent: 2, code: '', cleared: 1 },
+      { name: 'port lost', during: (h) => h.midi.unplug(), result: () => say.portLost(plan, 1), sent: 2, code: 'port' },
+    ];
+    for (const row of rows) {
+      const h = harness();
+      await readyToSend(h);
+      h.updater.send();
+      await h.core.answer('plan', plan);
+      await h.clock.advance(60);
+      assert.equal(h.shown('cancelButton').disabled, false, row.name);
+      assert.match(h.store.get('ferrolet.interruptedSend /support/'), /^The last send of fw\.syx was cut off after block 1 of 2/);
+      row.during(h);
+      await h.clock.advance(200);
+      assert.equal(h.shown('sendResult').text, row.result(), row.name);
+      assert.deepEqual(h.midi.out.sent.map((m) => m.at), [60, 110, 160].slice(0, row.sent), row.name);
+      assert.equal(h.midi.out.cleared, row.cleared ?? 0, row.name);
+      assert.deepEqual(h.failures(), row.code ? [`${row.code}: ${row.result()}`] : [], row.name);
+      assert.equal(h.events.some((e) => e.type === 'ferrolet-sent'), row.name === 'done', row.name);
+      assert.equal(h.store.has('ferrolet.interruptedSend /support/'), false, row.name);
+    }
+  });
+
+  test('nothing is sent to a port that is gone, unplugged, busy, or when the core fails to plan', async () => {
+    const crash = { failure: 'crash', detail: 'out of memory' };
+    const rows = [
+      { name: 'gone from the list', before: (h) => h.midi.access.outputs.delete('out'), said: say.portGone('out port'), code: 'port' },
+      { name: 'unplugged, no event', before: (h) => { h.midi.out.state = 'disconnected'; }, said: say.portGone('out port'), code: 'port' },
+      { name: 'busy', before: (h) => { h.midi.out.busy = true; }, plan, said: say.portUnavailable('out port'), code: 'port' },
+      { name: 'core failed', before: () => {}, crash, said: say.FAILURES.crash('out of memory'), code: 'core' },
+    ];
+    for (const row of rows) {
+      const h = harness();
+      await readyToSend(h);
+      row.before(h);
+      const sending = h.updater.send();
+      if (row.plan || row.crash) await h.core.answer('plan', row.plan, row.crash);
+      await sending;
+      assert.deepEqual(h.midi.out.sent, [], row.name);
+      assert.deepEqual(h.failures(), [`${row.code}: ${row.said}`], row.name);
+      if (row.code === 'core') assert.equal(h.shown('sendButton').disabled, false, 'Send is offered again');
+    }
+  });
+
+  test('an unplugged port is not listed', async () => {
+    const h = harness();
+    h.midi.access.outputs.set('old', { ...h.midi.out, id: 'old', state: 'disconnected' });
+    await readyToSend(h);
+    assert.deepEqual(h.shown('port').options.list, [{ id: 'out', name: 'out port' }]);
+    h.midi.unplug();
+    assert.deepEqual(h.shown('port').options.list, []);
+    assert.equal(h.shown('sendButton').disabled, true);
+  });
+
+  test('dispose ends a send as Cancel does, the core, every listener and fetch', async () => {
+    const h = harness({ sites: { 'https://maker.example/support/m.json': new Promise(() => {}) } });
+    await readyToSend(h);
+    h.updater.setManifest('m.json');
+    h.updater.send();
+    await h.core.answer('plan', plan);
+    await h.clock.advance(60);
+    const rendered = h.view;
+    h.updater.dispose();
+    await h.clock.advance(500);
+    assert.equal(h.midi.out.sent.length, 2, 'handed over before it was removed');
+    assert.equal(h.midi.out.cleared, 1);
+    assert.ok(h.core.ended);
+    assert.deepEqual(h.midi.listeners, []);
+    assert.ok(h.fetched.every((f) => f.signal.aborted));
+    assert.equal(h.view, rendered, 'nothing is shown once disposed');
+    assert.match(h.store.get('ferrolet.interruptedSend https://maker.example/support/m.json'), /cut off after block 1 of 2/,
+      'the notice waits for the next visit, under its manifest');
+  });
+});
+
+describe('the interface test', () => {
+  test('the pause search: carried, found, gave up, cancelled, and a pattern the core could not make', async () => {
+    const rows = [
+      { name: 'carries', offer: true, loops: [loop('carries', 0)], status: say.loopVerdict(loop('carries', 0), 0, limits), pause: '0' },
+      { name: 'found', offer: true, loops: [loop('run', 5), loop('found', 5)], status: say.loopVerdict(loop('found', 5), 5, limits), pause: '5', stored: '5' },
+      { name: 'gave up', offer: true, loops: [loop('gave_up', 1000)], status: say.loopVerdict(loop('gave_up', 1000), 0, limits), pause: '0', code: 'port' },
+      { name: 'cancelled', offer: true, loops: [], cancel: true, status: say.testCancelled(0, plan, 1), pause: '0' },
+      { name: 'no pattern', offer: false, pattern: { failure: 'crash', detail: 'boom' }, loops: [], status: say.FAILURES.crash('boom'), pause: '0', code: 'core' },
+    ];
+    for (const row of rows) {
+      const h = harness({ stored: { [PAUSE_KEY]: '0' } });
+      if (row.offer) await readyToSend(h);
+      else { await h.start(); await h.updater.findPorts(); }
+      const testing = h.updater.test();
+      if (row.pattern) await h.core.answer('testPattern', null, row.pattern);
+      for (const judged of row.loops) {
+        await h.core.answer('plan', plan);
+        await h.clock.advance(500);
+        await h.core.answer('loop', judged);
+      }
+      if (row.cancel) {
+        await h.core.answer('plan', plan);
+        await h.clock.advance(60);
+        h.updater.cancel();
+        await h.clock.advance(500);
+      }
+      await testing;
+      assert.equal(h.shown('testStatus').text, row.status, row.name);
+      assert.equal(h.shown('pause').value, row.pause, row.name);
+      assert.equal(h.store.get(PAUSE_KEY), row.stored ?? '0', row.name);
+      assert.deepEqual(h.failures(), row.code ? [`${row.code}: ${row.status}`] : [], row.name);
+      assert.equal(h.shown('testButton').disabled, false, `${row.name}: the test is offered again`);
+      assert.equal(h.shown('copyReport').hidden, false, row.name);
+    }
+  });
+});
