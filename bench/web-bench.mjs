@@ -20,8 +20,14 @@ for (const dir of dirs) {
 for (const measured of pages) {
   for (let i = 0; i < 10; i++) {
     await measured.page.goto(measured.url);
-    await measured.page.waitForSelector('ferrolet-updater[data-ready="yes"]');
-    measured.ready.push(await measured.page.evaluate(() => performance.getEntriesByName('ferrolet-ready')[0].startTime));
+    // An element built before its `ready` promise marks itself ready with an attribute instead.
+    measured.ready.push(await measured.page.evaluate(async () => {
+      await customElements.whenDefined('ferrolet-updater');
+      const updater = document.querySelector('ferrolet-updater');
+      if (updater.ready) await updater.ready;
+      else while (!updater.dataset.ready) await new Promise((step) => setTimeout(step, 1));
+      return performance.now();
+    }));
   }
 }
 // Each run is a whole request to the core's worker: the file handed over, read, converted and
@@ -30,12 +36,16 @@ for (let round = 0; round < ROUNDS; round++) {
   for (const measured of pages) {
     measured.times.push(...await measured.page.evaluate(async (bytes, runs) => {
       const input = new Uint8Array(bytes);
+      const { startCore } = await import(new URL('core.js', location.href).href);
+      const core = startCore();
+      await core.ask.limits({});
       const result = [];
       for (let i = 0; i < runs; i++) {
         const start = performance.now();
-        await window.ferrolet.convert('full_16k.hex', input);
+        await core.ask.convert({ file: new File([input], 'full_16k.hex') });
         result.push(performance.now() - start);
       }
+      core.end();
       return result;
     }, [...hex], 100 / ROUNDS));
   }

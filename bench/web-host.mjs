@@ -2,8 +2,9 @@
 // manifest (converting its firmware at once) beside the same page without it, loaded in turn,
 // side by side. For each: the first contentful paint (median), how many loads had a main-thread
 // task over 50 ms from navigation until the firmware is converted (or a second, without the
-// element), and the longest such task. Further bundles (an older build/web, say) are loaded in
-// the same turns, for a comparison.
+// element), the longest such task, and in how many loads the host painted before the updater
+// built its markup (it waits for the host's first paint). Further bundles (an older build/web,
+// say) are loaded in the same turns, for a comparison.
 // Usage: node bench/web-host.mjs [BUNDLE ...]   (default build/web: bash scripts/web.sh --build-only)
 //   LOADS=N   loads of each page (default 20)
 //   SLOW=N    the CPU slowed N times, as on a slow phone (default 1)
@@ -36,7 +37,7 @@ bundles.forEach((bundle, i) => {
 const { server, url } = await servePage({ dir: site, headers: { 'content-security-policy': "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'" } });
 const browser = await launchBrowser('chrome');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-for (const p of pages) Object.assign(p, { paint: [], longest: [] });
+for (const p of pages) Object.assign(p, { paint: [], longest: [], paintedFirst: 0 });
 for (let round = 0; round < loads; round++) {
   for (const p of pages) {
     const tab = await (await browser.createBrowserContext()).newPage();
@@ -46,6 +47,12 @@ for (let round = 0; round < loads; round++) {
       new PerformanceObserver((list) => {
         for (const e of list.getEntries()) window.longest = Math.max(window.longest, e.duration);
       }).observe({ type: 'longtask', buffered: true });
+      // When the updater's markup is first there.
+      const built = setInterval(() => {
+        if (!document.querySelector('ferrolet-updater')?.shadowRoot?.getElementById('send-result')) return;
+        window.builtAt = performance.now();
+        clearInterval(built);
+      }, 1);
     });
     await tab.goto(`${url}${p.file}`);
     if (p.element) {
@@ -54,8 +61,10 @@ for (let round = 0; round < loads; round++) {
     } else {
       await new Promise((done) => setTimeout(done, 1000));
     }
-    const [paint, longest] = await tab.evaluate(() => [performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN, window.longest]);
+    const [paint, longest, builtAt] = await tab.evaluate(() => [performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+      window.longest, window.builtAt]);
     p.paint.push(paint);
+    if (paint < builtAt) p.paintedFirst++;
     p.longest.push(longest);
     if (process.env.VERBOSE) console.log(p.name, paint.toFixed(1), longest.toFixed(0));
     await tab.browserContext().close();
@@ -64,7 +73,8 @@ for (let round = 0; round < loads; round++) {
 console.log(`${loads} loads of each page, CPU slowed ${slow} times:`);
 for (const p of pages) {
   console.log(`${p.name}: first contentful paint ${median(p.paint).toFixed(0)} ms (median); ` +
-    `${p.longest.filter((t) => t > 0).length} loads with a task over 50 ms, the longest ${Math.max(...p.longest).toFixed(0)} ms`);
+    `${p.longest.filter((t) => t > 0).length} loads with a task over 50 ms, the longest ${Math.max(...p.longest).toFixed(0)} ms` +
+    (p.element ? `; the host painted before the updater was built in ${p.paintedFirst} of ${loads} loads` : ''));
 }
 await browser.close();
 server.close();

@@ -53,7 +53,7 @@ function commandSeconds(file) {
 async function pageRun(browser, url, file) {
   const page = await (await browser.createBrowserContext()).newPage();
   await page.goto(url);
-  await page.waitForSelector('ferrolet-updater[data-ready="yes"]');
+  await page.evaluate(() => customElements.whenDefined('ferrolet-updater').then(() => document.querySelector('ferrolet-updater').ready));
   await page.evaluate(() => {
     window.longest = null;
     if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {

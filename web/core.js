@@ -17,89 +17,100 @@
 /** @param {Request} request @param {Failure['failure']} failure @param {string} detail */
 const fail = (request, failure, detail) => request.reject({ failure, detail });
 
-export function startCore() {
-  const core = {
-    /** @type {Worker | null} */
-    worker: null,
-    /** @type {Request[]} */
-    queue: [],
-    /** @type {Request | null} */
-    running: null,
-    next: 0,
-    // Set once the worker could not even start (its script missing, say): every request fails so.
-    broken: '',
-    // Set once the worker is ended for good: every request fails as stopped.
-    ended: false,
-  };
+/** A client with no worker yet. */
+const newClient = () => ({
+  /** @type {Worker | null} */
+  worker: null,
+  /** @type {Request[]} */
+  queue: [],
+  /** @type {Request | null} */
+  running: null,
+  next: 0,
+  // Set once the worker could not even start (its script missing, say): every request fails so.
+  broken: '',
+  // Set once the worker is ended for good: every request fails as stopped.
+  ended: false,
+});
+/** @typedef {ReturnType<typeof newClient>} Client */
 
-  function pump() {
-    if (core.running || core.queue.length === 0 || !core.worker) return;
-    const request = /** @type {Request} */ (core.queue.shift());
-    core.running = request;
-    core.worker.postMessage({ id: request.id, action: request.action, args: request.args });
-  }
+/** Hands the worker the next request, if it has none under way. @param {Client} core */
+function pump(core) {
+  if (core.running || core.queue.length === 0 || !core.worker) return;
+  const request = /** @type {Request} */ (core.queue.shift());
+  core.running = request;
+  core.worker.postMessage({ id: request.id, action: request.action, args: request.args });
+}
 
-  /** @param {MessageEvent} event */
-  function answered({ data }) {
-    const request = core.running;
-    if (!request || data.id !== request.id) return;
-    if (data.progress !== undefined) return request.progress(data.progress);
+/** @param {Client} core @param {MessageEvent} event */
+function answered(core, { data }) {
+  const request = core.running;
+  if (!request || data.id !== request.id) return;
+  if (data.progress !== undefined) return request.progress(data.progress);
+  core.running = null;
+  if (data.failure) fail(request, data.failure, data.detail);
+  else request.resolve(data.result);
+  pump(core);
+}
+
+/** @param {Client} core */
+function start(core) {
+  const worker = new Worker(new URL('./core-worker.js', import.meta.url), { type: 'module' });
+  worker.onmessage = (event) => answered(core, event);
+  worker.onerror = (event) => {
+    event.preventDefault();
+    core.broken = event.message || 'the worker could not start';
+    for (const request of [core.running, ...core.queue]) if (request) fail(request, 'load', core.broken);
     core.running = null;
-    if (data.failure) fail(request, data.failure, data.detail);
-    else request.resolve(data.result);
-    pump();
+    core.queue = [];
+  };
+  core.worker = worker;
+}
+
+/** @param {Client} core @param {string} action @param {unknown} args @param {Options} options */
+const ask = (core, action, args, { owner = '', progress = () => {} } = {}) => new Promise((resolve, reject) => {
+  const request = { id: core.next++, action, args, owner, progress, resolve, reject };
+  if (core.ended) return fail(request, 'stopped', '');
+  if (core.broken) return fail(request, 'load', core.broken);
+  core.queue.push(request);
+  pump(core);
+});
+
+/** Ends `owner`'s requests, waiting or under way; they fail as stopped. @param {Client} core @param {string} owner */
+function stop(core, owner) {
+  const mine = core.queue.filter((r) => r.owner === owner);
+  core.queue = core.queue.filter((r) => r.owner !== owner);
+  const running = core.running && core.running.owner === owner ? core.running : null;
+  if (running) {
+    core.worker?.terminate();
+    core.running = null;
+    start(core);
   }
+  for (const request of running ? [...mine, running] : mine) fail(request, 'stopped', '');
+  pump(core);
+}
 
-  function start() {
-    const worker = new Worker(new URL('./core-worker.js', import.meta.url), { type: 'module' });
-    worker.onmessage = answered;
-    worker.onerror = (event) => {
-      event.preventDefault();
-      core.broken = event.message || 'the worker could not start';
-      for (const request of [core.running, ...core.queue]) if (request) fail(request, 'load', core.broken);
-      core.running = null;
-      core.queue = [];
-    };
-    core.worker = worker;
-  }
+/** Ends the worker for good: every request, waiting or under way, fails as stopped, and later ones so too. @param {Client} core */
+function end(core) {
+  core.worker?.terminate();
+  core.worker = null;
+  core.ended = true;
+  const ended = [core.running, ...core.queue];
+  core.running = null;
+  core.queue = [];
+  for (const request of ended) if (request) fail(request, 'stopped', '');
+}
 
-  /** @param {string} action @param {unknown} args @param {Options} options */
-  const ask = (action, args, { owner = '', progress = () => {} } = {}) => new Promise((resolve, reject) => {
-    const request = { id: core.next++, action, args, owner, progress, resolve, reject };
-    if (core.ended) return fail(request, 'stopped', '');
-    if (core.broken) return fail(request, 'load', core.broken);
-    core.queue.push(request);
-    pump();
-  });
-
-  start();
+/** A client of a new worker: its actions by name (ask), and stop and end. */
+export function startCore() {
+  const core = newClient();
+  start(core);
   return {
     /** @type {Ask} each action of the worker, by its name */
     ask: /** @type {any} */ (new Proxy({}, {
-      get: (_, action) => (/** @type {unknown} */ args, /** @type {Options | undefined} */ options) => ask(String(action), args, options),
+      get: (_, action) => (/** @type {unknown} */ args, /** @type {Options | undefined} */ options) => ask(core, String(action), args, options),
     })),
-    /** Ends `owner`'s requests, waiting or under way; they fail as stopped. @param {string} owner */
-    stop(owner) {
-      const mine = core.queue.filter((r) => r.owner === owner);
-      core.queue = core.queue.filter((r) => r.owner !== owner);
-      const running = core.running && core.running.owner === owner ? core.running : null;
-      if (running) {
-        core.worker?.terminate();
-        core.running = null;
-        start();
-      }
-      for (const request of running ? [...mine, running] : mine) fail(request, 'stopped', '');
-      pump();
-    },
-    /** Ends the worker for good: every request, waiting or under way, fails as stopped, and later ones so too. */
-    end() {
-      core.worker?.terminate();
-      core.worker = null;
-      core.ended = true;
-      const ended = [core.running, ...core.queue];
-      core.running = null;
-      core.queue = [];
-      for (const request of ended) if (request) fail(request, 'stopped', '');
-    },
+    /** @param {string} owner */
+    stop: (owner) => stop(core, owner),
+    end: () => end(core),
   };
 }

@@ -465,4 +465,15 @@ describe("the core's client", () => {
     assert.deepEqual(await Promise.all(waiting), [{ failure: 'load' }, { failure: 'load' }]);
     assert.deepEqual(await outcome(core.ask.limits({})), { failure: 'load' });
   });
+
+  test('an ended client ends its worker, and every request, now and later, fails as stopped', async () => {
+    FakeWorker.made = [];
+    const core = startCore();
+    const waiting = [outcome(core.ask.limits({})), outcome(core.ask.convert({ file: 'x' }, { owner: 'convert' }))];
+    core.end();
+    core.stop('convert');
+    assert.ok(FakeWorker.made[0].ended);
+    assert.deepEqual(await Promise.all([...waiting, outcome(core.ask.limits({}))]), [{ failure: 'stopped' }, { failure: 'stopped' }, { failure: 'stopped' }]);
+    assert.equal(FakeWorker.made.length, 1, 'no worker is started anew');
+  });
 });

@@ -19,8 +19,9 @@ const plan = { steps: 3, offset: [0, 10, 20], length: [10, 10, 10], at_us: [0, 5
 const loop = (step, pause) => ({ frames: 3, intact: 3, lost: 0, changed: 0, first_change: 'none', changed_block: 0, changed_at: 0,
   sent_byte: -1, got_byte: -1, took_ms: 110, line_ms: 103, clock: 0, sensing: 0, sysex: 0, other: 0, step, pause_ms: pause, tried: 0, passes: 0 });
 const settle = () => new Promise((resolve) => setImmediate(resolve));
+// Waits for `condition`, for two seconds at most (a SHA-256 is worked out off the main thread).
 async function until(condition) {
-  for (let i = 0; i < 200 && !condition(); i++) await settle();
+  for (const end = Date.now() + 2000; !condition() && Date.now() < end;) await settle();
   assert.ok(condition(), String(condition));
 }
 
@@ -94,7 +95,7 @@ function fakeMidi() {
     unplug(p = out) { p.state = 'disconnected'; for (const l of [...listeners]) l({ port: p }); } };
 }
 
-function harness({ midi = fakeMidi(), stored = {}, sites = {} } = {}) {
+function harness({ midi = fakeMidi(), stored = {}, sites = {}, refused = false } = {}) {
   const core = fakeCore();
   const clock = manualClock();
   const store = new Map(Object.entries(stored));
@@ -103,14 +104,17 @@ function harness({ midi = fakeMidi(), stored = {}, sites = {} } = {}) {
   h.updater = createUpdater({
     core, clock, userAgent: 'Test', base: 'https://maker.example/support/', page: '/support/',
     fetch: async (url, init) => {
-      fetched.push({ url, signal: init.signal });
+      fetched.push({ url, signal: init.signal, cache: init.cache });
       const body = await sites[url];
       if (init.signal.aborted) throw new DOMException('aborted', 'AbortError');
       if (body === undefined) return new Response('', { status: 404 });
       return new Response(typeof body === 'string' || body instanceof Uint8Array ? body : JSON.stringify(body));
     },
     storage: { get: (k) => store.get(k) ?? null, set: (k, v) => store.set(k, v), remove: (k) => store.delete(k) },
-    midi: midi && (async () => { midi.requested++; return midi.access; }),
+    midi: midi && (async () => {
+      if (refused) throw new DOMException('denied', 'SecurityError');
+      return midi.access;
+    }),
     emit: (type, detail) => h.events.push({ type, ...detail }),
     render: (view) => { h.view = view; },
     copy: async (text) => { h.copied.push(text); },
@@ -154,6 +158,31 @@ describe('the boxes and the manifest', () => {
     assert.equal(h.shown('checkVerdict').text, say.checkVerdict({ outcome: 'valid', with_firmware: false }));
     assert.equal(h.shown('held').text, '');
     assert.equal(h.updater.offer().name, 'u.syx', 'the latest choice of both boxes is on offer');
+    h.updater.outdated();
+    assert.equal(h.updater.offer(), null);
+    assert.deepEqual([h.shown('status').text, h.shown('convertVerdict').text, h.shown('download').disabled, h.shown('sendButton').disabled],
+      [say.OUTDATED, '', true, true]);
+  });
+
+  test('what a start finds: a send cut off before, no Web MIDI or none allowed, the pause remembered', async () => {
+    const notice = 'ferrolet.interruptedSend /support/';
+    const rows = [
+      { stored: { [notice]: 'cut off' }, sendResult: 'cut off', pause: '0' },
+      { stored: { [PAUSE_KEY]: '5000' }, pause: '1000' },
+      { stored: { [PAUSE_KEY]: 'garbage' }, pause: '0' },
+      { midi: null, midiStatus: say.midiMissing('Test'), failed: 'midi' },
+      { refused: true, midiStatus: say.midiRefused('Test'), failed: 'midi' },
+    ];
+    for (const row of rows) {
+      const h = harness({ stored: row.stored, midi: row.midi, refused: row.refused });
+      assert.equal(await h.start(), true);
+      await h.updater.findPorts();
+      assert.equal(h.shown('sendResult').text, row.sendResult ?? '');
+      assert.equal(h.store.has(notice), false, 'said once');
+      assert.equal(h.shown('pause').value, row.pause ?? '0');
+      assert.equal(h.shown('midiStatus').text, row.midiStatus ?? say.MIDI_READY);
+      assert.deepEqual(h.failures(), row.failed ? [`midi: ${row.midiStatus}`] : []);
+    }
   });
 
   test('a manifest changed in the middle of a read ends it and offers the new list; removed, it offers nothing', async () => {
@@ -172,6 +201,23 @@ describe('the boxes and the manifest', () => {
     assert.equal(h.updater.offer(), null);
     assert.equal(h.shown('held').text, '');
     assert.equal(h.shown('versions').hidden, true);
+  });
+
+  test("a list's uploads are checked, the valid one offered, the broken one refused; every fetch asks the host anew", async () => {
+    const upload = new Uint8Array([0xf0, 0xf7]);
+    const checkedAs = (outcome) => ({ outcome, with_firmware: false, kind: 'upload', report: '', upload });
+    const h = harness({ sites: { 'https://maker.example/support/m.json': { name: 'T', firmwares: [{ version: 'good', file: 'up.syx' },
+      { version: 'broken', file: 'bad.syx' }] }, 'https://maker.example/support/up.syx': upload, 'https://maker.example/support/bad.syx': upload } });
+    await h.start('m.json');
+    const asked = await h.core.answer('check', checkedAs('valid'));
+    assert.deepEqual([asked.args.upload.name, asked.args.firmware], ['up.syx', null]);
+    assert.deepEqual(h.updater.offer(), { name: 'up.syx', bytes: 2 });
+    assert.equal(h.shown('held').text, say.held({ name: 'up.syx', sha256: await sha(upload), kept: false, upload: true }));
+    h.updater.chooseVersion(1);
+    await h.core.answer('check', checkedAs('invalid'));
+    assert.equal(h.updater.offer(), null);
+    assert.deepEqual(h.failures(), [`refused: ${say.checkVerdict(checkedAs('invalid'))}`]);
+    assert.deepEqual(h.fetched.map((f) => f.cache), ['no-cache', 'no-cache', 'no-cache']);
   });
 
   test('a firmware whose SHA-256 differs, or a list that cannot be read, is told with its code', async () => {
@@ -198,15 +244,16 @@ describe('sending', () => {
       { name: 'done', during: () => {}, result: () => say.sendDone('fw.syx', 30, 'out port', plan, limits), sent: 3, code: '' },
       { name: 'cancelled', during: (h) => h.updater.cancel(), result: () => say.sendCancelled(plan, 1), sent: 2, code: '', cleared: 1 },
       { name: 'port lost', during: (h) => h.midi.unplug(), result: () => say.portLost(plan, 1), sent: 2, code: 'port' },
+      { name: 'lost at once', at: null, during: (h) => h.midi.unplug(), result: () => say.portLost(plan, -1), sent: 0, code: 'port' },
     ];
     for (const row of rows) {
       const h = harness();
       await readyToSend(h);
       h.updater.send();
       await h.core.answer('plan', plan);
-      await h.clock.advance(60);
+      if (row.at !== null) await h.clock.advance(row.at ?? 60);
       assert.equal(h.shown('cancelButton').disabled, false, row.name);
-      assert.match(h.store.get('ferrolet.interruptedSend /support/'), /^The last send of fw\.syx was cut off after block 1 of 2/);
+      if (row.sent) assert.match(h.store.get('ferrolet.interruptedSend /support/'), /^The last send of fw\.syx was cut off after block 1 of 2/);
       row.during(h);
       await h.clock.advance(200);
       assert.equal(h.shown('sendResult').text, row.result(), row.name);
@@ -225,6 +272,11 @@ describe('sending', () => {
       { name: 'unplugged, no event', before: (h) => { h.midi.out.state = 'disconnected'; }, said: say.portGone('out port'), code: 'port' },
       { name: 'busy', before: (h) => { h.midi.out.busy = true; }, plan, said: say.portUnavailable('out port'), code: 'port' },
       { name: 'core failed', before: () => {}, crash, said: say.FAILURES.crash('out of memory'), code: 'core' },
+      // A new choice while the port opens withdraws the offer.
+      { name: 'withdrawn', before: (h) => {
+        const open = h.midi.out.open;
+        h.midi.out.open = async () => { h.updater.chooseFirmware(file('other.hex')); await open.call(h.midi.out); };
+      }, plan, said: '', code: '' },
     ];
     for (const row of rows) {
       const h = harness();
@@ -234,7 +286,8 @@ describe('sending', () => {
       if (row.plan || row.crash) await h.core.answer('plan', row.plan, row.crash);
       await sending;
       assert.deepEqual(h.midi.out.sent, [], row.name);
-      assert.deepEqual(h.failures(), [`${row.code}: ${row.said}`], row.name);
+      assert.deepEqual(h.failures(), row.code ? [`${row.code}: ${row.said}`] : [], row.name);
+      assert.equal(h.shown('sendResult').text, row.said, row.name);
       if (row.code === 'core') assert.equal(h.shown('sendButton').disabled, false, 'Send is offered again');
     }
   });

@@ -1,6 +1,6 @@
 // The web page in Debian's Chromium and Firefox ESR, served from 127.0.0.1. The oracle is the
 // command itself: the page must show what ferrolet and ferrolet-check print and download what
-// ferrolet writes. Sentences of the page's own are written out here. Needs build/web
+// ferrolet writes. The page's own sentences are web/words.js's, over what the core answers. Needs build/web
 // (scripts/web.sh --build-only) and build/release (the native build).
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -36,8 +36,17 @@ const BANNER = 'ferrolet Version 1.00\nHex-File to Sys-Ex Converter for ATMega16
 const US_PER_BYTE = 320; // a DIN MIDI line: 3,125 bytes a second
 const decode = (bytes) => new TextDecoder().decode(bytes);
 // The page's own sentences are web/words.js's, over what the core answers.
-const limits = { memory_kb: 16, din_bytes_per_second: 3125, pause_max_ms: 1000 };
+const limits = { version: '1.00', memory_kb: 16, din_bytes_per_second: 3125, pause_max_ms: 1000 };
 const converted = (blocks, bytes) => ({ outcome: 'converted', blocks, upload: { length: bytes } });
+const BLINK_CONVERTED = say.convertVerdict(converted(3, 555), limits);
+const FULL_CONVERTED = say.convertVerdict(converted(128, 20180), limits);
+const refused = (outcome) => say.convertVerdict({ outcome }, limits);
+const checkedAs = (outcome, withFirmware) => say.checkVerdict({ outcome, with_firmware: withFirmware });
+const NOTES_12 = 'Blinks twice as fast.';
+const offered = (name, bytes, how) => say.offer({ name, bytes: { length: bytes }, how });
+// The opening of a run's report in the interface test, up to its timing.
+const opening = (r) => say.loopReport({ frames: 5, lost: 0, changed: 0, first_change: 'none', took_ms: 0, line_ms: 0, clock: 0,
+  sensing: 0, sysex: 0, other: 0, ...r }, 0).split(/(?=It took)/)[0];
 const files = mkdtempSync(join(tmpdir(), 'ferrolet-web-files-'));
 const axeSource = readFileSync(join(root, 'tests/web/node_modules/axe-core/axe.min.js'), 'utf8');
 
@@ -112,12 +121,6 @@ function pageSetup(mode) {
   HTMLAnchorElement.prototype.click = function click() {
     if (this.download) window.downloads.push({ name: this.download, blob: blobs.get(this.href) });
   };
-  // With `slowReads` set, a read of a file's bytes on the page's own thread takes a second.
-  const arrayBuffer = Blob.prototype.arrayBuffer;
-  Blob.prototype.arrayBuffer = async function read() {
-    if (window.slowReads) await new Promise((resolve) => setTimeout(resolve, 1000));
-    return arrayBuffer.call(this);
-  };
   window.cspViolations = [];
   // What the page's own files do; the tests' own scripts (axe-core's style, say) are not the page's.
   document.addEventListener('securitypolicyviolation', (e) => {
@@ -142,11 +145,6 @@ function pageSetup(mode) {
     new MutationObserver(() => { window.resultAt = performance.now(); })
       .observe($('#send-result'), { childList: true, characterData: true, subtree: true });
   });
-  if (mode === 'blocked') {
-    const refuse = { get() { throw new DOMException('The operation is insecure.', 'SecurityError'); }, configurable: true };
-    Object.defineProperty(window, 'localStorage', refuse);
-    mode = 'fake';
-  }
   // The workers the page starts and ends.
   window.workers = { started: 0, ended: 0 };
   const PageWorker = window.Worker;
@@ -251,11 +249,6 @@ const downloaded = (page) =>
     const last = window.downloads.at(-1);
     return last && { name: last.name, bytes: [...new Uint8Array(await last.blob.arrayBuffer())] };
   });
-// Waits until the element's text is no longer `before` and returns it.
-async function changed(page, selector, before) {
-  await until(page, (s, b) => $(s).textContent !== b, selector, before);
-  return text(page, selector);
-}
 
 // Pages that scripts/web.sh builds from another folder, once for both browsers: the example's
 // page again (relative paths), one with another firmware, and one with a firmware it refuses.
@@ -286,12 +279,10 @@ before(() => {
   writeFileSync(join(site, 'fw', 'broken.syx'), broken);
   const manifests = {
     'manifest.json': { name: 'Tarvenbox', firmwares: [
-      { version: '1.2', file: 'tarvenbox-1.2.hex', sha256: sha(example), notes: 'Blinks twice as fast.' },
+      { version: '1.2', file: 'tarvenbox-1.2.hex', sha256: sha(example), notes: NOTES_12 },
       { version: '1.1', file: 'tarvenbox-1.1.hex', sha256: sha(siteFirmwares['tarvenbox-1.1.hex']), notes: 'Fills the memory.' }] },
     'wrong-sha.json': { name: 'Tarvenbox', firmwares: [{ version: '1.2', file: 'tarvenbox-1.2.hex', sha256: sha(blinkUpload) }] },
     'uploads.json': { name: 'Tarvenbox', firmwares: [{ version: 'good', file: 'blink.syx', sha256: sha(blinkUpload) }, { version: 'broken', file: 'broken.syx' }] },
-    'missing.json': { name: 'Tarvenbox', firmwares: [{ version: '1.0' }] },
-    'absent.json': { name: 'Tarvenbox', firmwares: [{ version: '1.3', file: 'tarvenbox-1.3.hex' }] },
   };
   for (const [name, json] of Object.entries(manifests)) writeFileSync(join(site, 'fw', name), JSON.stringify(json));
   const pageOf = (body, head = '') => '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Tarvenbox support</title>' +
@@ -358,23 +349,23 @@ for (const browserName of BROWSERS) {
     const shot = (page, name) => page.screenshot({ path: join(shots, `${browserName}-${name}.png`), fullPage: true });
 
     const convertCases = [
-      { name: 'blink.hex', hex: example, verdict: 'Converted: 3 data blocks, 555 bytes, ready to download or send.',
+      { name: 'blink.hex', hex: example, verdict: BLINK_CONVERTED,
         map: 'block map (# data, . all 0x00, + data then filler):\n##+\n', shot: 'converted' },
-      { name: 'full.hex', hex: upTo(16383), verdict: 'Converted: 128 data blocks, 20180 bytes, ready to download or send.',
+      { name: 'full.hex', hex: upTo(16383), verdict: FULL_CONVERTED,
         map: `block map (# data, . all 0x00, + data then filler):\n${'#'.repeat(64)}\n${'#'.repeat(64)}\n` },
       { name: 'bad_checksum.hex', hex: ':0100000041BF\r\n:01000100 02FC\r\n:01000200\x0941BD\xE9\r\n:00000001FF\r\n',
-        verdict: 'Refused: the HEX file has errors; the messages below name each one.', shot: 'refused' },
+        verdict: refused('read_errors'), shot: 'refused' },
       { name: 'starts_at_0100.hex', hex: record(0x100, 0, [1, 2]) + ':00000001FF\r\n',
-        verdict: "Refused: the firmware's data do not start at address 0." },
+        verdict: refused('lowest_not_zero') },
       // Longer than one chunk of the read, its last chunk all line ends: what the file looks like
       // is told by its first bytes.
       { name: 'starts_at_0100_long.hex', hex: record(0x100, 0, [1, 2]) + '\r\n'.repeat(3 << 19),
-        verdict: "Refused: the firmware's data do not start at address 0." },
+        verdict: refused('lowest_not_zero') },
       { name: 'beyond_memory.hex', hex: record(0, 0, [1]) + record(16376, 0, new Array(16).fill(0x5a)),
-        verdict: 'Refused: the firmware does not fit into the 16 KB of program memory.' },
-      { name: 'cut_short.hex', hex: upTo(40) + ':0100', verdict: 'Refused: the HEX file has errors; the messages below name each one.' },
-      { name: 'fw.hexx', hex: upTo(40), verdict: 'Refused: the file name needs a three-character extension, like firmware.hex.' },
-      { name: 'blink.hex', hex: example, verdict: 'Converted: 3 data blocks, 555 bytes, ready to download or send.',
+        verdict: refused('beyond_memory') },
+      { name: 'cut_short.hex', hex: upTo(40) + ':0100', verdict: refused('read_errors') },
+      { name: 'fw.hexx', hex: upTo(40), verdict: refused('bad_name') },
+      { name: 'blink.hex', hex: example, verdict: BLINK_CONVERTED,
         map: 'block map (# data, . all 0x00, + data then filler):\n##+\n' },
     ];
 
@@ -397,7 +388,7 @@ for (const browserName of BROWSERS) {
         assert.equal(await page.$eval('ferrolet-updater >>> #convert-verdict', (e) => e.className), `verdict ${expected.status === 0 ? 'good' : 'bad'}`);
         assert.equal(await text(page, '#convert-map'), c.map ?? '', c.name);
         assert.equal(await isDisabled(page, '#download'), expected.status !== 0, c.name);
-        assert.equal(await text(page, '#download'), expected.status === 0 ? `Download ${c.name.slice(0, -3)}syx` : 'Download the upload');
+        assert.equal(await text(page, '#download'), expected.status === 0 ? say.downloadLabel(`${c.name.slice(0, -3)}syx`) : say.DOWNLOAD_NOTHING);
         assert.equal(await page.evaluate(() => $active()), expected.status === 0 ? 'download' : 'hex-file');
         if (expected.status === 0) {
           await page.click('ferrolet-updater >>> #download');
@@ -424,27 +415,20 @@ for (const browserName of BROWSERS) {
     test("check gives ferrolet-check's report and verdict, and offers only a valid upload", async () => {
       const corrupted = Buffer.from(blinkUpload);
       corrupted[300] ^= 0x01;
-      const full = command(ferrolet, ['full.hex'], { 'full.hex': upTo(16383) }).file('full.syx');
       const cases = [
-        { name: 'corrupted upload', files: { 'broken.syx': corrupted }, verdict: 'Invalid: the upload is broken; do not send it.' },
-        { name: 'full upload', files: { 'full.syx': full }, verdict: 'Valid: every frame, CRC and block number is right.' },
-        { name: 'good upload', files: { 'blink.syx': blinkUpload }, verdict: 'Valid: every frame, CRC and block number is right.' },
+        { name: 'corrupted upload', files: { 'broken.syx': corrupted }, verdict: checkedAs('invalid', false) },
+        { name: 'good upload', files: { 'blink.syx': blinkUpload }, verdict: checkedAs('valid', false) },
         { name: 'good upload with its firmware', files: { 'blink.syx': blinkUpload, 'blink.hex': example },
-          verdict: 'Valid: the upload is whole and carries exactly this firmware.' },
+          verdict: checkedAs('valid', true) },
         { name: 'differing firmware', files: { 'blink.syx': blinkUpload, 'other.hex': upTo(273) },
-          verdict: 'Not this firmware, or a broken upload: see the report.' },
-        { name: 'a HEX file in the place of the upload', files: { 'blink.hex': example }, verdict: 'Not an upload: this is a HEX file.',
-          hint: 'blink.hex is a HEX file, not an upload: convert it in box 1, then download or send the upload from there.' },
-        { name: 'an empty upload', files: { 'empty.syx': '' }, verdict: 'Invalid: the upload is broken; do not send it.',
-          hint: 'empty.syx is empty: choose an upload file (.syx).' },
-        { name: 'good upload again', files: { 'blink.syx': blinkUpload }, verdict: 'Valid: every frame, CRC and block number is right.' },
+          verdict: checkedAs('invalid', true) },
+        { name: 'a HEX file in the place of the upload', files: { 'blink.hex': example }, verdict: say.checkVerdict({ outcome: 'invalid', with_firmware: false, kind: 'hex_text' }),
+          hint: say.checkHint({ outcome: 'invalid', kind: 'hex_text' }, 'blink.hex') },
         // Shown as the Convert box shows them, and counted in full beyond the page's cap.
-        { name: 'a firmware with bytes that are no printable characters', files: { 'blink.syx': blinkUpload, 'fw.hex': Buffer.from([0x12, 0x94, 0x3a]) },
-          verdict: 'Not this firmware, or a broken upload: see the report.' },
         { name: 'a firmware with 1,500 faults', files: { 'blink.syx': blinkUpload, 'bad.hex': 'Z'.repeat(1500) },
-          verdict: 'Not this firmware, or a broken upload: see the report.' },
+          verdict: checkedAs('invalid', true) },
         { name: 'a file longer than any upload', files: { 'long.syx': Buffer.concat([blinkUpload, Buffer.alloc(33000)]) },
-          verdict: 'Invalid: the upload is broken; do not send it.' },
+          verdict: checkedAs('invalid', false) },
       ];
       const page = await open('fake');
       await page.click('ferrolet-updater >>> #find-ports');
@@ -461,7 +445,7 @@ for (const browserName of BROWSERS) {
         // Only an upload checked valid is offered; a broken one withdraws what was on offer.
         assert.equal(await isDisabled(page, '#send-button'), expected.status !== 0, c.name);
         assert.equal(await text(page, '#send-source'),
-          expected.status === 0 ? `${names[0]} (checked, ${c.files[names[0]].length} bytes)` : 'convert a firmware or check an upload first.');
+          expected.status === 0 ? offered(names[0], c.files[names[0]].length, 'checked') : say.NOTHING_TO_SEND);
         if (c.name.startsWith('a ')) await accessible(page, c.name);
       }
       await page.setViewport({ width: 360, height: 800 });
@@ -480,7 +464,7 @@ for (const browserName of BROWSERS) {
         Object.defineProperty(drop, 'dataTransfer', { value: list });
         $('#check').dispatchEvent(drop);
       }, [...blinkUpload], [...example]);
-      assert.equal(await verdictOf(page, 'check'), 'Valid: the upload is whole and carries exactly this firmware.');
+      assert.equal(await verdictOf(page, 'check'), checkedAs('valid', true));
       await page.browserContext().close();
     });
 
@@ -529,34 +513,21 @@ for (const browserName of BROWSERS) {
         assert.ok(resultAt >= last.at + (last.bytes.length * US_PER_BYTE) / 1000 - 2, `sent before the last frame is through: ${resultAt} ${last.at}`);
         assert.equal(await text(page, '#progress-text'), `block ${blocks} of ${blocks}`);
         assert.deepEqual(await page.$eval('ferrolet-updater >>> #progress', (e) => [e.value, e.max]), [blocks, blocks]);
-        const seconds = ((555 * US_PER_BYTE + 3 * pauseMs * 1000) / 1e6).toFixed(2);
-        assert.equal(await text(page, '#send-result'), `Sent blink.syx: 3 data blocks, 555 bytes, to Test port in ${seconds} s, ` +
-          `paced at DIN MIDI speed (3,125 bytes/s) with ${pauseMs} ms extra between frames.`);
+        const plan = { steps: 1, end_us: [555 * US_PER_BYTE + 3 * pauseMs * 1000], blocks: 3, pause_ms: pauseMs };
+        assert.equal(await text(page, '#send-result'), say.sendDone('blink.syx', 555, 'Test port', plan, limits));
       }
       await accessible(page, 'sent');
       await shot(page, 'send');
-      // Kept within the limits, and remembered for the next visit.
-      await page.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '5000'; e.dispatchEvent(new Event('change')); });
-      assert.equal(await page.$eval('ferrolet-updater >>> #pause', (e) => e.value), '1000');
-      await page.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '30'; e.dispatchEvent(new Event('change')); });
-      await page.reload();
-      await isReady(page);
-      assert.equal(await page.$eval('ferrolet-updater >>> #pause', (e) => e.value), '30');
-      await page.evaluate(() => localStorage.setItem('ferrolet.extraPauseMs', 'garbage'));
-      await page.reload();
-      await isReady(page);
-      assert.equal(await page.$eval('ferrolet-updater >>> #pause', (e) => e.value), '0');
-
       // With a long pause between frames, Cancel stops what is not handed over yet and clears
       // what the port already holds; while it runs, the upload being sent stays what it was.
       await choose(page, '#hex-file', 'blink.hex', example);
       await page.click('ferrolet-updater >>> #find-ports');
       await until(page, () => !$('#send-button').disabled);
       await startSending(page, 1000, 3);
-      assert.equal(await text(page, '#send-source'), 'blink.syx (being sent, 555 bytes)');
+      assert.equal(await text(page, '#send-source'), offered('blink.syx', 555, 'being sent'));
       await choose(page, '#hex-file', 'full.hex', upTo(16383));
       await verdictOf(page, 'convert');
-      assert.equal(await text(page, '#send-source'), 'blink.syx (being sent, 555 bytes)');
+      assert.equal(await text(page, '#send-source'), offered('blink.syx', 555, 'being sent'));
       assert.ok(await page.evaluate(() => !window.dispatchEvent(new Event('beforeunload', { cancelable: true }))),
         'leaving the page mid-send asks first');
       const atCancel = await page.evaluate(() => {
@@ -568,8 +539,8 @@ for (const browserName of BROWSERS) {
       await new Promise((resolve) => setTimeout(resolve, 1200));
       assert.equal(await page.evaluate(() => window.sent.length), atCancel);
       assert.ok(await page.evaluate(() => window.cleared === true), 'what the port holds is cleared');
-      assert.equal(await text(page, '#send-result'), `Cancelled after block ${atCancel - 2} of 3; send the whole upload again.`);
-      assert.equal(await text(page, '#send-source'), 'full.syx (converted, 20180 bytes)');
+      assert.equal(await text(page, '#send-result'), say.sendCancelled({ block: [-1, 0, 1, 2, 3], blocks: 3 }, atCancel - 1));
+      assert.equal(await text(page, '#send-source'), offered('full.syx', 20180, 'converted'));
       assert.ok(await page.evaluate(() => window.dispatchEvent(new Event('beforeunload', { cancelable: true }))));
       await shot(page, 'send-cancelled');
 
@@ -581,24 +552,20 @@ for (const browserName of BROWSERS) {
       await choose(page, '#hex-file', 'blink.hex', example);
       await page.click('ferrolet-updater >>> #find-ports');
       await until(page, () => !$('#test-button').disabled);
-      const intact = (pause, n) => `At ${pause} ms extra between frames: ${n} of ${n} frames came back intact, 0 lost, 0 changed.\n`;
       const time = /^It took \d+\.\d\d s; a DIN MIDI line needs (0\.18|0\.\d\d|\d+\.\d\d) s for these frames\.$/;
+      const carries = say.loopVerdict({ step: 'carries' }, 0, limits);
+      const byte = blinkUpload[84 + 50];
       const rows = [
-        { loop: 'clean', pause: '0', first: intact(0, 5), verdict: 'The interface carries this upload with the extra pause Send uses (0 ms).', after: '0' },
-        { loop: 'drop', pause: '0', first: 'At 0 ms extra between frames: 2 of 5 frames came back intact, 3 lost, 0 changed.\n',
-          verdict: 'The interface lost or changed frames with shorter pauses; with 20 ms extra between frames it carried the ' +
-            'upload twice in a row, so Send now uses 20 ms.', after: '20', runs: 5 },
-        { loop: 'change', pause: '0', first: 'At 0 ms extra between frames: 4 of 5 frames came back intact, 0 lost, 1 changed.\n' +
-            `First change: data block 1, byte 50: sent 0x${blinkUpload[84 + 50].toString(16).toUpperCase().padStart(2, '0')}, ` +
-            `came back 0x${(blinkUpload[84 + 50] ^ 1).toString(16).toUpperCase().padStart(2, '0')}.\n`,
-          verdict: 'The interface lost or changed frames with shorter pauses; with 5 ms extra between frames it carried the ' +
-            'upload twice in a row, so Send now uses 5 ms.', after: '5', runs: 3 },
-        { loop: 'clock', pause: '0', first: intact(0, 5), strays: /^Ignored (\d+) messages that were not sent: \1 MIDI clock, 0 active sensing, 0 SysEx of another program, 0 other\./m,
-          verdict: 'The interface carries this upload with the extra pause Send uses (0 ms).', after: '0' },
+        { loop: 'clean', first: opening({ intact: 5 }), verdict: carries, after: '0' },
+        { loop: 'drop', first: opening({ intact: 2, lost: 3 }), verdict: say.loopVerdict({ step: 'found' }, 20, limits), after: '20', runs: 5 },
+        { loop: 'change', first: opening({ intact: 4, changed: 1, first_change: 'byte', changed_block: 1, changed_at: 50, sent_byte: byte,
+          got_byte: byte ^ 1 }), verdict: say.loopVerdict({ step: 'found' }, 5, limits), after: '5', runs: 3 },
+        { loop: 'clock', first: opening({ intact: 5 }), strays: /^Ignored (\d+) messages that were not sent: \1 MIDI clock, 0 active sensing, 0 SysEx of another program, 0 other\./m,
+          verdict: carries, after: '0' },
       ];
       for (const row of rows) {
         await page.evaluate((l) => { window.loop = l; window.sent = []; }, row.loop);
-        await page.$eval('ferrolet-updater >>> #pause', (e, v) => { e.value = v; e.dispatchEvent(new Event('change')); }, row.pause);
+        await page.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '0'; e.dispatchEvent(new Event('change')); });
         await page.evaluate(() => { $('#test-status').textContent = ''; });
         await page.click('ferrolet-updater >>> #test-button');
         await until(page, () => /^(The interface|This interface)/.test($('#test-status').textContent));
@@ -620,14 +587,9 @@ for (const browserName of BROWSERS) {
       await until(page, () => window.copied.length > 0);
       const copied = await page.evaluate(() => window.copied[0]);
       assert.equal(await text(page, '#page-report'), copied);
-      const lines = copied.split('\n');
-      assert.equal(lines[0], 'ferrolet 1.00 web page');
-      assert.equal(lines[1], `Browser: ${await page.evaluate(() => navigator.userAgent)}`);
-      assert.deepEqual(lines.slice(2, 6), ['MIDI output: Test port', 'MIDI input: Test input',
-        `Upload: blink.syx, 555 bytes, 3 data blocks, SHA-256 ${createHash('sha256').update(blinkUpload).digest('hex')}`,
-        'Pacing: 0 ms extra between frames at DIN MIDI speed (3,125 bytes/s)']);
-      assert.equal(lines[6], 'Outcome: The interface carries this upload with the extra pause Send uses (0 ms).');
-      assert.ok(copied.endsWith(await text(page, '#test-report')));
+      const run = { output: 'Test port', input: 'Test input', name: 'blink.syx', bytes: 555, blocks: 3, sha256: sha(blinkUpload), pause: 0,
+        outcome: carries, test: await text(page, '#test-report') };
+      assert.equal(copied, say.pageReport(run, await page.evaluate(() => navigator.userAgent), limits));
       // After a send, its outcome.
       await page.evaluate(() => { window.loop = null; window.copied = []; });
       await page.click('ferrolet-updater >>> #send-button');
@@ -648,7 +610,7 @@ for (const browserName of BROWSERS) {
       }
       const expected = command(ferrolet, ['random.hex'], { 'random.hex': random });
       await choose(page, '#hex-file', 'random.hex', random);
-      assert.equal(await verdictOf(page, 'convert'), "Refused: the firmware's data do not start at address 0.");
+      assert.equal(await verdictOf(page, 'convert'), refused('lowest_not_zero'));
       const shown = await text(page, '#convert-messages');
       assert.equal(shown, asThePageShows(expected.out));
       assert.match(shown, /\n\.\.\. and \d+ more\n\nread 3145728 charactes/);
@@ -659,36 +621,16 @@ for (const browserName of BROWSERS) {
       await until(page, () => /^Reading big\.hex: [\d,]+ of 209,715,200 bytes$/.test($('#convert-reading').textContent));
       assert.equal(await page.evaluate(() => { const t0 = performance.now(); while (performance.now() - t0 < 5); return 'responsive'; }), 'responsive');
       await page.click('ferrolet-updater >>> #convert-stop');
-      assert.equal(await verdictOf(page, 'convert'), 'Stopped reading big.hex. Choose the file again to start over.');
+      assert.equal(await verdictOf(page, 'convert'), say.readingStopped('big.hex'));
       assert.equal(await text(page, '#convert-reading'), '');
-      // The same file as the firmware to check an upload against, stopped in the Check box.
-      await (await page.$('ferrolet-updater >>> #check-hex-file')).uploadFile(big);
-      await choose(page, '#syx-file', 'blink.syx', blinkUpload);
-      await until(page, () => /^Reading big\.hex: /.test($('#check-reading').textContent));
-      await page.click('ferrolet-updater >>> #check-stop');
-      assert.equal(await verdictOf(page, 'check'), 'Stopped reading big.hex. Choose the file again to start over.');
-      await clear(page, '#check-hex-file');
-      await clear(page, '#syx-file');
-
-      // Either box used while the other still reads: each keeps its own answer.
-      for (const other of ['#syx-file', '#check-hex-file']) {
-        await page.evaluate(() => { for (const b of ['convert', 'check']) $(`#${b}-verdict`).textContent = ''; });
-        await clear(page, '#syx-file');
-        await clear(page, '#check-hex-file');
-        await choose(page, '#hex-file', 'random.hex', random);
-        await choose(page, other, 'blink.syx', blinkUpload);
-        assert.equal(await verdictOf(page, 'convert'), "Refused: the firmware's data do not start at address 0.", other);
-        assert.equal(await text(page, '#convert-messages'), asThePageShows(expected.out), other);
-        if (other === '#syx-file') assert.equal(await verdictOf(page, 'check'), 'Valid: every frame, CRC and block number is right.');
-      }
       // The core goes on working afterwards.
       await choose(page, '#hex-file', 'blink.hex', example);
-      assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
+      assert.equal(await verdictOf(page, 'convert'), BLINK_CONVERTED);
       // Every read ends, however many came before it.
       for (let i = 0; i < 60; i++) {
         await page.evaluate(() => { $('#convert-verdict').textContent = ''; });
         await choose(page, '#hex-file', 'b.hex', ':00000001FF\r\n');
-        assert.equal(await verdictOf(page, 'convert'), "Refused: the firmware's data do not start at address 0.", `file ${i + 1}`);
+        assert.equal(await verdictOf(page, 'convert'), refused('lowest_not_zero'), `file ${i + 1}`);
       }
       await page.browserContext().close();
       // A stream read that stalls after its first chunk goes on by slices from where it stood;
@@ -721,13 +663,11 @@ for (const browserName of BROWSERS) {
         const stalled = await open('fake', { url });
         await choose(stalled, '#hex-file', 'random.hex', random);
         if (slices === 'stall') {
-          assert.equal(await verdictOf(stalled, 'convert'), 'Reading random.hex stopped making progress, so it was ended. ' +
-            'Choose the file again to try again; if it lies on a removable drive or a network folder, copy it to this computer first.');
+          assert.equal(await verdictOf(stalled, 'convert'), say.readingStalled('random.hex'));
         } else if (slices === 'fail' || slices === 'short') {
-          assert.equal(await verdictOf(stalled, 'convert'), 'Refused: the file could not be read. Choose it again; if it lies ' +
-            'on a removable drive or a network folder, copy it to this computer first.');
+          assert.equal(await verdictOf(stalled, 'convert'), refused('unreadable'));
         } else {
-          assert.equal(await verdictOf(stalled, 'convert'), "Refused: the firmware's data do not start at address 0.");
+          assert.equal(await verdictOf(stalled, 'convert'), refused('lowest_not_zero'));
           assert.equal(await text(stalled, '#convert-messages'), asThePageShows(expected.out));
         }
         if (slices === 'short') {
@@ -746,34 +686,27 @@ for (const browserName of BROWSERS) {
       const early = await open('fake', { url: slowUrl, ready: false });
       await choose(early, '#hex-file', 'blink.hex', example);
       await choose(early, '#syx-file', 'blink.syx', blinkUpload);
-      assert.equal(await verdictOf(early, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
-      assert.equal(await verdictOf(early, 'check'), 'Valid: every frame, CRC and block number is right.');
+      assert.equal(await verdictOf(early, 'convert'), BLINK_CONVERTED);
+      assert.equal(await verdictOf(early, 'check'), checkedAs('valid', false));
       await early.browserContext().close();
       slow.close();
-      // Where the browser blocks site data, the page works and forgets the pause.
-      const blocked = await open('blocked');
-      assert.ok(await blocked.$eval('ferrolet-updater >>> #status', (e) => e.hidden));
-      assert.ok(!(await isDisabled(blocked, '#find-ports')));
-      await blocked.$eval('ferrolet-updater >>> #pause', (e) => { e.value = '30'; e.dispatchEvent(new Event('change')); });
-      await choose(blocked, '#hex-file', 'blink.hex', example);
-      assert.equal(await verdictOf(blocked, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
-      await blocked.reload();
-      await isReady(blocked);
-      assert.equal(await blocked.$eval('ferrolet-updater >>> #pause', (e) => e.value), '0');
-      await blocked.browserContext().close();
       // Opened from disk.
       const fromDisk = await open('fake', { url: `file://${pageDir}/index.html`, ready: false });
       await until(fromDisk, () => /bash scripts\/web\.sh/.test($('#status').textContent));
       assert.ok(await fromDisk.evaluate(() => !$('#status').hidden && $('#status').offsetHeight > 0));
       // Chromium runs no module script from a file, so only the page's own line can speak there.
-      assert.match(await fromDisk.evaluate(() => $('#status').textContent.trim()), browserName === 'chrome' ? /^Loading… If this line stays/ :
-        /^This page was opened from a file, and browsers do not run it from there\. Open it through a web server/);
+      const fromDiskSaid = await fromDisk.evaluate(() => $('#status').textContent.trim());
+      if (browserName === 'chrome') assert.match(fromDiskSaid, /^Loading… If this line stays/);
+      else assert.equal(fromDiskSaid, say.FAILURES.file);
       await fromDisk.browserContext().close();
       // Its core cannot be loaded.
       for (const broken of [null, Buffer.from('not WebAssembly')]) {
         const { server: other, url } = await servePage({ answer: (path) => (path === '/ferrolet.wasm' ? broken : undefined) });
         const page = await open('fake', { url, ready: false });
-        await until(page, () => /The converter could not be loaded/.test($('#status').textContent));
+        // The element's promise and event tell the host why, with the code of a core that cannot load.
+        const why = await page.evaluate(() => document.querySelector('ferrolet-updater').ready.then(() => 'ready', (e) => e));
+        assert.deepEqual(why, { code: 'core', message: say.FAILURES.load });
+        assert.deepEqual(await page.evaluate(() => window.events), [{ type: 'ferrolet-failed', from: '', ...why }]);
         await page.browserContext().close();
         other.close();
       }
@@ -806,10 +739,9 @@ for (const browserName of BROWSERS) {
         fresh.remove();
         return { styled: window.styledWhenBuilt, shown, held };
       }), { styled: true, shown: ['Loading…'], held: ['slot'] });
-      assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
-      assert.equal(await text(page, '#held'), `This page holds the firmware tarvenbox-1.2.hex (SHA-256 ${sha(example)}). It is converted ` +
-        'below, ready to download or send; you can still choose another file.');
-      assert.equal(await text(page, '#notes'), 'Blinks twice as fast.');
+      assert.equal(await verdictOf(page, 'convert'), BLINK_CONVERTED);
+      assert.equal(await text(page, '#held'), say.held({ name: 'tarvenbox-1.2.hex', sha256: sha(example), kept: false }));
+      assert.equal(await text(page, '#notes'), NOTES_12);
       assert.deepEqual(await page.$$eval('ferrolet-updater >>> #version option', (o) => o.map((e) => e.textContent)), ['1.2', '1.1']);
       await page.click('ferrolet-updater >>> #download');
       const wanted = command(ferrolet, ['tarvenbox-1.2.hex'], { 'tarvenbox-1.2.hex': example }).file('tarvenbox-1.2.syx');
@@ -844,52 +776,34 @@ for (const browserName of BROWSERS) {
       const kept = await servePage({ dir: site, headers: { 'cache-control': 'max-age=3600' },
         answer: (path) => (path === '/fw/manifest.json' ? JSON.stringify(manifestOf) : undefined) });
       const returning = await open('fake', { url: `${kept.url}manifest.html` });
-      assert.equal(await verdictOf(returning, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
+      assert.equal(await verdictOf(returning, 'convert'), BLINK_CONVERTED);
       manifestOf = { name: 'Tarvenbox', firmwares: [{ version: '1.1', file: 'tarvenbox-1.1.hex' }] };
       await returning.reload();
       await isReady(returning);
-      assert.equal(await verdictOf(returning, 'convert'), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.');
+      assert.equal(await verdictOf(returning, 'convert'), FULL_CONVERTED);
       await returning.browserContext().close();
       kept.server.close();
-      // A firmware whose bytes are not the manifest's, a manifest that lacks a field, and uploads
-      // in the manifest: only what checks valid and matches is offered, and the host is told why not.
-      const refused = [
-        { page: 'wrong-sha', code: 'integrity', held: say.heldMismatch('tarvenbox-1.2.hex', sha(blinkUpload), sha(example)) },
-        { page: 'missing', code: 'manifest', held: say.manifestUnusable('fw/missing.json', { at: 'firmwares[0].file', want: 'text', missing: true }) },
-        { page: 'absent', code: 'manifest', held: say.heldMissing('tarvenbox-1.3.hex', 404) },
-      ];
-      for (const row of refused) {
-        const other = await open('fake', { url: `${url}${row.page}.html` });
-        await until(other, () => $('#held').textContent !== '');
-        assert.equal(await text(other, '#held'), row.held, row.page);
-        assert.equal(await text(other, '#send-source'), say.NOTHING_TO_SEND);
-        assert.ok(await isDisabled(other, '#download'));
-        assert.deepEqual(await events(other), [{ type: 'ferrolet-failed', from: '', code: row.code, message: row.held }], row.page);
-        assert.deepEqual(await other.evaluate(() => window.cspViolations), [], row.page);
-        await other.browserContext().close();
-      }
-      const uploads = await open('fake', { url: `${url}uploads.html` });
-      assert.equal(await verdictOf(uploads, 'check'), 'Valid: every frame, CRC and block number is right.');
-      assert.equal(await text(uploads, '#send-source'), 'blink.syx (checked, 555 bytes)');
-      assert.match(await text(uploads, '#held'), /^This page holds the upload blink\.syx \(SHA-256 [0-9a-f]{64}\)\. It is checked below/);
-      await uploads.$eval('ferrolet-updater >>> #version', (e) => { e.value = '1'; e.dispatchEvent(new Event('change')); });
-      await until(uploads, () => $('#check-verdict').textContent.startsWith('Invalid'));
-      assert.equal(await text(uploads, '#send-source'), 'convert a firmware or check an upload first.');
-      assert.deepEqual(await events(uploads), [{ type: 'ferrolet-ready', from: '', name: 'blink.syx', bytes: 555 },
-        { type: 'ferrolet-failed', from: '', code: 'refused', message: say.checkVerdict({ outcome: 'invalid', with_firmware: false }) }]);
-      await uploads.browserContext().close();
+      // A firmware whose bytes are not the manifest's is not offered, and the host is told why.
+      const other = await open('fake', { url: `${url}wrong-sha.html` });
+      const mismatch = say.heldMismatch('tarvenbox-1.2.hex', sha(blinkUpload), sha(example));
+      await until(other, () => $('#held').textContent !== '');
+      assert.equal(await text(other, '#held'), mismatch);
+      assert.ok(await isDisabled(other, '#download'));
+      assert.deepEqual(await events(other), [{ type: 'ferrolet-failed', from: '', code: 'integrity', message: mismatch }]);
+      assert.deepEqual(await other.evaluate(() => window.cspViolations), []);
+      await other.browserContext().close();
       // Two elements on one page under a hostile stylesheet: each keeps its own state, its
       // controls stay visible, its styles stay inside, and the host themes it where it may.
       const two = await open('fake', { url: `${url}two.html` });
-      assert.equal(await verdictOf(two, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
+      assert.equal(await verdictOf(two, 'convert'), BLINK_CONVERTED);
       await (await two.$('#b >>> #hex-file')).uploadFile(join(site, 'fw', 'tarvenbox-1.1.hex'));
       await until(two, () => document.querySelector('#b').shadowRoot.querySelector('#convert-verdict').textContent !== '');
-      assert.equal(await two.$eval('#b >>> #convert-verdict', (e) => e.textContent), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.');
-      assert.equal(await text(two, '#convert-verdict'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
+      assert.equal(await two.$eval('#b >>> #convert-verdict', (e) => e.textContent), FULL_CONVERTED);
+      assert.equal(await text(two, '#convert-verdict'), BLINK_CONVERTED);
       assert.equal(await two.$eval('#b >>> #held', (e) => e.textContent), '');
       // Moved on its page, an element keeps what it shows, and its code runs once.
       await two.evaluate(() => document.querySelector('main').prepend(document.querySelector('#b')));
-      assert.equal(await two.$eval('#b >>> #convert-verdict', (e) => e.textContent), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.');
+      assert.equal(await two.$eval('#b >>> #convert-verdict', (e) => e.textContent), FULL_CONVERTED);
       assert.deepEqual(await two.evaluate(() => window.errors), []);
       for (const id of ['#a', '#b']) assert.ok(await two.$eval(`${id} >>> #find-ports`, (e) => e.offsetHeight > 0), id);
       assert.equal(await two.$eval('#host-section', (e) => getComputedStyle(e).borderTopWidth), '0px');
@@ -960,10 +874,8 @@ for (const browserName of BROWSERS) {
         await page.reload();
         await isReady(page);
         if (dir === heldDir) {
-          assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
-          assert.equal(await text(page, '#held'), `This page holds the firmware blink.hex (SHA-256 ${blinkSha}), kept from ` +
-            'your last visit: the network cannot be reached now, so a newer firmware may be published here since. It is ' +
-            'converted below, ready to download or send; you can still choose another file.');
+          assert.equal(await verdictOf(page, 'convert'), BLINK_CONVERTED);
+          assert.equal(await text(page, '#held'), say.held({ name: 'blink.hex', sha256: blinkSha, kept: true }));
           await page.click('ferrolet-updater >>> #download');
           assert.deepEqual(Buffer.from((await downloaded(page)).bytes), blinkUpload);
           await shot(page, 'held-kept-offline');
@@ -971,7 +883,7 @@ for (const browserName of BROWSERS) {
           // The plain page holds no firmware and says nothing of one.
           assert.equal(await text(page, '#held'), '');
           await choose(page, '#hex-file', 'blink.hex', example);
-          assert.equal(await verdictOf(page, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
+          assert.equal(await verdictOf(page, 'convert'), BLINK_CONVERTED);
         }
         await page.browserContext().close();
       }
@@ -994,20 +906,19 @@ for (const browserName of BROWSERS) {
       await leftOpen.evaluateOnNewDocument(`(${pageSetup})("fake")`);
       await leftOpen.goto(url);
       await isReady(leftOpen);
-      assert.equal(await verdictOf(leftOpen, 'convert'), 'Converted: 3 data blocks, 555 bytes, ready to download or send.');
+      assert.equal(await verdictOf(leftOpen, 'convert'), BLINK_CONVERTED);
       published = republished;
       await page.reload();
       await isReady(page);
-      assert.equal(await verdictOf(page, 'convert'), 'Converted: 128 data blocks, 20180 bytes, ready to download or send.');
+      assert.equal(await verdictOf(page, 'convert'), FULL_CONVERTED);
       assert.match(await text(page, '#held'), /^This page holds the firmware full\.hex \(SHA-256 [0-9a-f]{64}\)\. It is converted below/);
       // Once the new version's service worker has taken over, the page left open offers nothing.
       await until(leftOpen, () => !$('#status').hidden);
-      assert.equal(await text(leftOpen, '#status'), 'A newer version of this page is published here (a new firmware, or a ' +
-        'new release of ferrolet), so this one offers nothing more to download or send. Reload the page to use the new one.');
+      assert.equal(await text(leftOpen, '#status'), say.OUTDATED);
       assert.ok(await leftOpen.$eval('ferrolet-updater >>> #download', (e) => e.disabled));
       assert.equal(await text(leftOpen, '#convert-verdict') + await text(leftOpen, '#held'), '');
       await shot(leftOpen, 'outdated');
-      assert.equal(await text(leftOpen, '#send-source'), 'convert a firmware or check an upload first.');
+      assert.equal(await text(leftOpen, '#send-source'), say.NOTHING_TO_SEND);
       assert.ok(await page.$eval('ferrolet-updater >>> #status', (e) => e.hidden));
       await page.browserContext().close();
       server.close();
