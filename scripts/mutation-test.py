@@ -707,7 +707,10 @@ def web_suite(tree, oracle):
     # One browser is enough to judge a fault, and takes half the time; the suite runs both.
     env = dict(os.environ, FERROLET_ORACLE=oracle, FERROLET_BAIL="1",
                FERROLET_BROWSERS=os.environ.get("MUTATION_BROWSERS", "chrome"))
-    return run(["npm", "test", "--silent"], os.path.join(tree, "tests", "web"), env=env).returncode == 0
+    tested = run(["npm", "test", "--silent"], os.path.join(tree, "tests", "web"), env=env)
+    if tested.returncode != 0 and os.environ.get("MUTATION_SHOW"):
+        print(tested.stdout.decode(errors="replace")[-4000:], flush=True)
+    return tested.returncode == 0
 
 
 def main():
@@ -730,8 +733,10 @@ def main():
     oracle = os.path.join(oracle_tree, "build", "release")
     shutil.copytree(os.path.join(source, "tests", "web", "node_modules"),
                     os.path.join(tree, "tests", "web", "node_modules"), symlinks=True)
+    os.environ["MUTATION_SHOW"] = "1"
     if not native_suite(tree) or not web_suite(tree, oracle):
         sys.exit("the unchanged tree fails its tests")
+    del os.environ["MUTATION_SHOW"]
 
     results = []  # (folder, name, verdict)
     for name, path, old, new in FAULTS:

@@ -7,7 +7,7 @@ import { canCopyReport, canSend, chosenPort, offerOf, withinPauseLimits } from '
 import { sha256Of } from './manifest.js';
 import * as say from './words.js';
 
-/** @typedef {import('./record.js').Record} Record */
+/** @typedef {import('./record.js').UpdaterRecord} UpdaterRecord */
 /** @typedef {import('./sending.js').Transmission} Transmission */
 /** @typedef {import('./boundary.js').Result<'plan'>} Plan */
 /** @typedef {{ bytes: Uint8Array<ArrayBuffer>, name: string }} Source */
@@ -19,7 +19,7 @@ const INTERRUPTED_KEY = 'ferrolet.interruptedSend';
 // How long after the last frame the interface test still listens for it to come back.
 const ECHO_MS = 250;
 
-/** Where the notice of a send cut off is kept: under the updater's manifest, or its page. @param {Record} rec */
+/** Where the notice of a send cut off is kept: under the updater's manifest, or its page. @param {UpdaterRecord} rec */
 export const interruptedKey = (rec) => `${INTERRUPTED_KEY} ${rec.state.manifest.url || rec.out.page}`;
 
 /** What the core's failure `error` (a Failure of web/core.js) says to the user. @param {unknown} error */
@@ -31,7 +31,7 @@ export function coreFailure(error) {
 /** The ports of `ports` that are there: the browser may list an unplugged one as disconnected. @param {MIDIInputMap | MIDIOutputMap} ports */
 const listed = (ports) => [...ports.values()].filter((p) => p.state !== 'disconnected').map((p) => ({ id: p.id, name: p.name || p.id }));
 
-/** @param {Record} rec */
+/** @param {UpdaterRecord} rec */
 function listPorts(rec) {
   const access = /** @type {MIDIAccess} */ (rec.state.midi.access);
   rec.state.midi.ports = { outputs: listed(access.outputs), inputs: listed(access.inputs) };
@@ -39,7 +39,7 @@ function listPorts(rec) {
 }
 
 // A port that goes away during a send stops it at once.
-/** @param {Record} rec @param {Event} event */
+/** @param {UpdaterRecord} rec @param {Event} event */
 function portChanged(rec, event) {
   const { port } = /** @type {MIDIConnectionEvent} */ (event);
   const { sending } = rec.state;
@@ -47,7 +47,7 @@ function portChanged(rec, event) {
   listPorts(rec);
 }
 
-/** Asks for MIDI with SysEx, only when the user wants the ports, so that no prompt greets a visitor. @param {Record} rec */
+/** Asks for MIDI with SysEx, only when the user wants the ports, so that no prompt greets a visitor. @param {UpdaterRecord} rec */
 export async function findPorts(rec) {
   const { state, out } = rec;
   if (!out.midi) return;
@@ -65,7 +65,7 @@ export async function findPorts(rec) {
   listPorts(rec);
 }
 
-/** Chooses the port `id` of `kind`. @param {Record} rec @param {'output' | 'input'} kind @param {string} id */
+/** Chooses the port `id` of `kind`. @param {UpdaterRecord} rec @param {'output' | 'input'} kind @param {string} id */
 export function choosePort(rec, kind, id) {
   rec.state.midi[kind] = id;
   show(rec);
@@ -74,7 +74,7 @@ export function choosePort(rec, kind, id) {
 /**
  * The chosen port of `kind` with its name; the port only while the browser has it connected
  * (one gone from its list, or unplugged since it was shown, is sent nothing).
- * @template {'outputs' | 'inputs'} K @param {Record} rec @param {K} kind
+ * @template {'outputs' | 'inputs'} K @param {UpdaterRecord} rec @param {K} kind
  */
 function chosen(rec, kind) {
   const { access, ports } = rec.state.midi;
@@ -89,7 +89,7 @@ function chosen(rec, kind) {
  * it; Send and the test are not offered meanwhile. Otherwise what failed, in a sentence with its
  * code: the core's, or the port's (held by another program, say). Nothing is handed to a port
  * that is not open.
- * @param {Record} rec @param {MIDIOutput} output @param {string} port @param {Uint8Array} bytes @param {number} pause
+ * @param {UpdaterRecord} rec @param {MIDIOutput} output @param {string} port @param {Uint8Array} bytes @param {number} pause
  * @returns {Promise<{ plan: Plan } | { code: 'core' | 'port', said: string }>}
  */
 async function planFor(rec, output, port, bytes, pause) {
@@ -115,7 +115,7 @@ async function planFor(rec, output, port, bytes, pause) {
 
 /**
  * Starts handing `bytes` to `output` as `plan` says; the page follows it.
- * @param {Record} rec @param {MIDIOutput} output @param {Plan} plan @param {Source} source @param {(i: number) => void} handed
+ * @param {UpdaterRecord} rec @param {MIDIOutput} output @param {Plan} plan @param {Source} source @param {(i: number) => void} handed
  */
 async function transmit(rec, output, plan, { name, bytes }, handed = () => {}) {
   const { state } = rec;
@@ -131,14 +131,14 @@ async function transmit(rec, output, plan, { name, bytes }, handed = () => {}) {
   return sending;
 }
 
-/** @param {Record} rec @param {Transmission} sending */
+/** @param {UpdaterRecord} rec @param {Transmission} sending */
 function endTransmission(rec, sending) {
   // Not every browser's MIDI output can drop what it holds.
   if (sending.stopped === 'cancel') /** @type {{ clear?: () => void }} */ (sending.output).clear?.();
   rec.state.sending = null;
 }
 
-/** Sends the upload on offer to the chosen port, as the core plans it. @param {Record} rec */
+/** Sends the upload on offer to the chosen port, as the core plans it. @param {UpdaterRecord} rec */
 export async function send(rec) {
   const { state, out } = rec;
   const offer = offerOf(state);
@@ -163,7 +163,7 @@ export async function send(rec) {
   sent(rec, sending, port);
 }
 
-/** What a send that is over says, reports and tells the host page. @param {Record} rec @param {Transmission} sending @param {string} port */
+/** What a send that is over says, reports and tells the host page. @param {UpdaterRecord} rec @param {Transmission} sending @param {string} port */
 function sent(rec, sending, port) {
   const { state } = rec;
   const { stopped, last, detail, plan, name, bytes } = sending;
@@ -178,7 +178,7 @@ function sent(rec, sending, port) {
   show(rec);
 }
 
-/** Stops the send or test under way, as Cancel does. @param {Record} rec */
+/** Stops the send or test under way, as Cancel does. @param {UpdaterRecord} rec */
 export const cancel = (rec) => stopTransmission(rec.state.sending, 'cancel', '');
 
 /**
@@ -207,7 +207,7 @@ function listen(input) {
 /**
  * One run of the interface test at `search.pause`: the core's judgement, or null if it was
  * cancelled, the port could not be opened or was lost (which the test's status then says).
- * @param {Record} rec @param {{ output: MIDIOutput, input: MIDIInput, port: string }} ports @param {Source} source @param {Search} search
+ * @param {UpdaterRecord} rec @param {{ output: MIDIOutput, input: MIDIInput, port: string }} ports @param {Source} source @param {Search} search
  */
 async function testRun(rec, { output, input, port }, source, search) {
   const { state } = rec;
@@ -232,7 +232,7 @@ async function testRun(rec, { output, input, port }, source, search) {
     start_ms: sending.start, tried: search.tried, passes: search.passes });
 }
 
-/** What the test sends: the upload on offer, or else the core's test pattern. @param {Record} rec @returns {Promise<Source>} */
+/** What the test sends: the upload on offer, or else the core's test pattern. @param {UpdaterRecord} rec @returns {Promise<Source>} */
 async function testSource(rec) {
   const offer = offerOf(rec.state);
   if (offer) return { bytes: /** @type {Uint8Array<ArrayBuffer>} */ (offer.bytes), name: offer.name };
@@ -242,7 +242,7 @@ async function testSource(rec) {
 /**
  * Runs the test at longer pauses until one carries the upload twice in a row (or none does);
  * the pause of its last run.
- * @param {Record} rec @param {{ output: MIDIOutput, input: MIDIInput, port: string }} ports @param {Source} source
+ * @param {UpdaterRecord} rec @param {{ output: MIDIOutput, input: MIDIInput, port: string }} ports @param {Source} source
  */
 async function searchPause(rec, ports, source) {
   const { state, out } = rec;
@@ -265,7 +265,7 @@ async function searchPause(rec, ports, source) {
 
 // Tests the interface through a loop from the chosen output to the chosen input with the upload
 // on offer (or a test pattern), trying longer pauses until one carries it twice in a row.
-/** @param {Record} rec */
+/** @param {UpdaterRecord} rec */
 export async function testInterface(rec) {
   const { state } = rec;
   const out = chosen(rec, 'outputs');
@@ -291,7 +291,7 @@ export async function testInterface(rec) {
   show(rec);
 }
 
-/** Puts the plain-text report of the last send or test on the clipboard, and shows it. @param {Record} rec */
+/** Puts the plain-text report of the last send or test on the clipboard, and shows it. @param {UpdaterRecord} rec */
 export async function copyReport(rec) {
   const { state, out } = rec;
   const run = state.lastRun;

@@ -40,12 +40,12 @@ export function newRecord(outside) {
     offered: { box: /** @type {import('./state.js').BoxName} */ ('convert'), stamp: -1 },
   };
 }
-/** @typedef {ReturnType<typeof newRecord>} Record */
+/** @typedef {ReturnType<typeof newRecord>} UpdaterRecord */
 
-/** The core's limits, once it has answered (no handler that needs them runs before). @param {Record} rec */
+/** The core's limits, once it has answered (no handler that needs them runs before). @param {UpdaterRecord} rec */
 export const limitsOf = (rec) => /** @type {Limits} */ (rec.state.limits);
 
-/** Shows the state, then tells the host page of a new offer and of each new failure. @param {Record} rec */
+/** Shows the state, then tells the host page of a new offer and of each new failure. @param {UpdaterRecord} rec */
 export function show(rec) {
   if (rec.ending.signal.aborted) return;
   const { state, told, out } = rec;

@@ -10,7 +10,7 @@ import { limitsOf, newRecord, show } from './record.js';
 import { canSend, choose, current, downloadOf, offerOf, withinPauseLimits } from './state.js';
 import * as say from './words.js';
 
-/** @typedef {import('./record.js').Record} Record */
+/** @typedef {import('./record.js').UpdaterRecord} UpdaterRecord */
 /** @typedef {import('./state.js').BoxName} BoxName */
 /** @typedef {import('./state.js').Held} Held */
 /** @typedef {{ hex: File | null, upload: File | null, firmware: File | null }} Picked */
@@ -20,7 +20,7 @@ import * as say from './words.js';
  * offers Stop meanwhile. Keeps and returns the answer if the choice is still the box's latest;
  * otherwise, or if it failed (which the box or the status line then says), null.
  * @template {import('./state.js').Converted | import('./state.js').Checked} A
- * @param {Record} rec @param {BoxName} box @param {number} stamp @param {{ name: string, size: number }} reading
+ * @param {UpdaterRecord} rec @param {BoxName} box @param {number} stamp @param {{ name: string, size: number }} reading
  * @param {(options: import('./core.js').Options) => Promise<A>} request
  * @returns {Promise<A | null>}
  */
@@ -54,7 +54,7 @@ async function askFor(rec, box, stamp, reading, request) {
 /**
  * Converts `file`; `held` names the firmware the updater holds when that is what it is, converted
  * for the choice `stamp` made when its fetch began.
- * @param {Record} rec @param {File} file @param {Held | null} held @param {number} stamp
+ * @param {UpdaterRecord} rec @param {File} file @param {Held | null} held @param {number} stamp
  */
 async function convertFile(rec, file, held = null, stamp = 0) {
   const { state, out } = rec;
@@ -70,7 +70,7 @@ async function convertFile(rec, file, held = null, stamp = 0) {
 
 /**
  * Checks the upload in the pickers, or `held` (an upload the updater holds) for the choice `stamp`.
- * @param {Record} rec @param {{ file: File, about: Held } | null} held @param {number} stamp
+ * @param {UpdaterRecord} rec @param {{ file: File, about: Held } | null} held @param {number} stamp
  */
 async function checkFiles(rec, held = null, stamp = 0) {
   const { state, out } = rec;
@@ -90,7 +90,7 @@ async function checkFiles(rec, held = null, stamp = 0) {
 /**
  * Files dropped on `box`: on Convert, the firmware; on Check, the upload (a .syx if there is one)
  * and, optionally, its firmware. Gives the files as the pickers should now hold them.
- * @param {Record} rec @param {BoxName} box @param {File[]} dropped
+ * @param {UpdaterRecord} rec @param {BoxName} box @param {File[]} dropped
  * @returns {Partial<Picked>}
  */
 function drop(rec, box, dropped) {
@@ -109,14 +109,14 @@ function drop(rec, box, dropped) {
   return { upload, firmware };
 }
 
-/** A file dragged over `box`, or over none (''). @param {Record} rec @param {BoxName | ''} box */
+/** A file dragged over `box`, or over none (''). @param {UpdaterRecord} rec @param {BoxName | ''} box */
 function drag(rec, box) {
   if (rec.state.dragging === box) return;
   rec.state.dragging = box;
   show(rec);
 }
 
-/** The pause as it is typed (`done` false), or as it is set once typed: then kept within its limits and remembered. @param {Record} rec @param {string} value @param {boolean} done */
+/** The pause as it is typed (`done` false), or as it is set once typed: then kept within its limits and remembered. @param {UpdaterRecord} rec @param {string} value @param {boolean} done */
 function setPause(rec, value, done) {
   const { state, out } = rec;
   state.pause = value;
@@ -126,12 +126,12 @@ function setPause(rec, value, done) {
   show(rec);
 }
 
-/** Fetches `url` as the host has it now, never as the browser kept it. @param {Record} rec @param {string | URL} url */
+/** Fetches `url` as the host has it now, never as the browser kept it. @param {UpdaterRecord} rec @param {string | URL} url */
 const fetchCurrent = (rec, url) => rec.out.fetch(String(url), { cache: 'no-cache', signal: rec.listing.signal });
 // The service worker marks what it answered from its cache.
 const kept = (/** @type {Response} */ response) => response.headers.get('Ferrolet-Kept') === 'yes';
 
-/** Reads and checks the firmware list at the manifest's address: what is wrong with it, if anything. @param {Record} rec */
+/** Reads and checks the firmware list at the manifest's address: what is wrong with it, if anything. @param {UpdaterRecord} rec */
 async function readFirmwareList(rec) {
   const { manifest } = rec.state;
   const unreadable = Symbol('no JSON');
@@ -151,7 +151,7 @@ async function readFirmwareList(rec) {
   return '';
 }
 
-/** The bytes of the manifest's firmware `entry` as published now, or why there are none. @param {Record} rec @param {import('./manifest.js').Firmware} entry */
+/** The bytes of the manifest's firmware `entry` as published now, or why there are none. @param {UpdaterRecord} rec @param {import('./manifest.js').Firmware} entry */
 async function fetchFirmware(rec, entry) {
   try {
     const got = await fetchCurrent(rec, new URL(entry.file, rec.state.manifest.url));
@@ -167,7 +167,7 @@ async function fetchFirmware(rec, entry) {
 // Offers the manifest's firmware `chosen`: fetched as published now, its SHA-256 compared with
 // the one the manifest gives, then converted (a HEX file) or checked (an upload), unless a file
 // is chosen meanwhile. Nothing is offered of a file that is not the one the manifest names.
-/** @param {Record} rec @param {number} chosen */
+/** @param {UpdaterRecord} rec @param {number} chosen */
 async function offerFirmware(rec, chosen) {
   const { state, out } = rec;
   const { manifest } = state;
@@ -199,7 +199,7 @@ async function offerFirmware(rec, chosen) {
  * Offers from the firmware list at `address` (none where it is empty): what a box still fetches
  * or reads of the list before ends, and its firmware goes; the new list's first is offered
  * unless a file was chosen for its box.
- * @param {Record} rec @param {string} address
+ * @param {UpdaterRecord} rec @param {string} address
  */
 async function setManifest(rec, address) {
   const { state, out } = rec;
@@ -230,7 +230,7 @@ async function setManifest(rec, address) {
  * Starts the updater: asks the core for its limits, then handles the files `picked` holds (chosen
  * while it loaded) and offers from the firmware list at `manifest`, if any. True once the core has
  * answered; false where it cannot work (opened from a file, or the core cannot load).
- * @param {Record} rec @param {{ manifest: string, fromFile: boolean, picked: () => Picked }} options
+ * @param {UpdaterRecord} rec @param {{ manifest: string, fromFile: boolean, picked: () => Picked }} options
  */
 async function start(rec, { manifest, fromFile, picked }) {
   const { state, out } = rec;
@@ -262,7 +262,7 @@ async function start(rec, { manifest, fromFile, picked }) {
   return true;
 }
 
-/** Ends the updater: a send under way ends as Cancel ends it, the core's worker and every listener and fetch go. @param {Record} rec */
+/** Ends the updater: a send under way ends as Cancel ends it, the core's worker and every listener and fetch go. @param {UpdaterRecord} rec */
 function dispose(rec) {
   if (rec.ending.signal.aborted) return;
   rec.ending.abort();
@@ -271,7 +271,7 @@ function dispose(rec) {
   rec.out.core.end();
 }
 
-/** What the updater offers to send, as the host page is told of it. @param {Record} rec */
+/** What the updater offers to send, as the host page is told of it. @param {UpdaterRecord} rec */
 function offer(rec) {
   const o = offerOf(rec.state);
   return o && { name: o.name, bytes: o.bytes.length };
@@ -284,7 +284,6 @@ function offer(rec) {
  */
 export function createUpdater(outside) {
   const rec = newRecord(outside);
-  const stateOf = () => rec.state;
   return {
     /** @param {Parameters<typeof start>[1]} options */
     start: (options) => start(rec, options),
@@ -327,7 +326,6 @@ export function createUpdater(outside) {
     },
     signal: rec.ending.signal,
     dispose: () => dispose(rec),
-    state: stateOf,
   };
 }
 /** @typedef {ReturnType<typeof createUpdater>} Updater */
