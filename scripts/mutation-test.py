@@ -420,8 +420,8 @@ FAULTS = [
      'constexpr std::string_view SPACE = " \\t\\r\\n\\xEF\\xBB\\xBF";', 'constexpr std::string_view SPACE = " \\t\\xEF\\xBB\\xBF";'),
     # the worker and its client
     ("worker: an unreadable chunk taken for the end", "web/core-actions.js",
-     "        chunk = await withinStall(file.slice(at, at + CHUNK).arrayBuffer());\n      } catch {\n        return false;\n      }",
-     "        chunk = await withinStall(file.slice(at, at + CHUNK).arrayBuffer());\n      } catch {\n        return true;\n      }"),
+     "      chunk = await withinStall(file.slice(at, at + CHUNK).arrayBuffer(), s.stallMs);\n    } catch {\n      return false;\n    }",
+     "      chunk = await withinStall(file.slice(at, at + CHUNK).arrayBuffer(), s.stallMs);\n    } catch {\n      return true;\n    }"),
     ("worker: a stalled stream read never noticed", "web/core-actions.js",
      "      if (read === null) {", "      if (read === undefined) {"),
     ("worker: slice reads after a stall start over", "web/core-actions.js",

@@ -13,10 +13,10 @@ import { orderedArgs, readResult } from './boundary.js';
 const CHUNK = 1 << 20;
 const STALL_MS = 5000;
 
-/** @template T @param {Promise<T>} promise @returns {Promise<T | null>} null once it has stalled */
-async function withinStall(promise) {
-  let timer = 0;
-  const stalled = new Promise((resolve) => { timer = setTimeout(() => resolve(null), STALL_MS); });
+/** @template T @param {Promise<T>} promise @param {number} ms @returns {Promise<T | null>} null once it has stalled for `ms` */
+async function withinStall(promise, ms) {
+  let timer;
+  const stalled = new Promise((resolve) => { timer = setTimeout(() => resolve(null), ms); });
   try {
     return await Promise.race([promise, stalled]);
   } finally {
@@ -28,16 +28,17 @@ async function withinStall(promise) {
 const stalledReading = (name) => Object.assign(new Error(`reading ${name} stalled`), { stalled: name });
 
 /**
- * The core's session for the page: the WebAssembly core, its session, and its limits once asked.
+ * The core's session for the page: the WebAssembly core, its session, its limits once asked, and
+ * how long a read may bring nothing before it counts as stalled.
  * @typedef {{ core: import('./ferrolet.js').Core, session: number, encoder: TextEncoder,
- *   limits: import('./boundary.js').Result<'limits'> }} Session
+ *   limits: import('./boundary.js').Result<'limits'>, stallMs: number }} Session
  */
 
 /**
  * Calls the core's web_NAME with `args` as boundary.js declares them: texts and byte arrays are
  * copied into its memory (a byte array as its place and length) and freed once the result is read.
  * @template {Call} C
- * @param {Omit<Session, 'limits'>} s @param {C} name @param {import('./boundary.js').Args<C>} args
+ * @param {Pick<Session, 'core' | 'session' | 'encoder'>} s @param {C} name @param {import('./boundary.js').Args<C>} args
  * @returns {import('./boundary.js').Result<C>}
  */
 function call({ core, session, encoder }, name, args) {
@@ -82,7 +83,7 @@ async function feedStream(s, blob, tell) {
   let buffer = new ArrayBuffer(CHUNK);
   let at = 0;
   for (;;) {
-    const read = await withinStall(byob ? byob.read(new Uint8Array(buffer)) : /** @type {ReadableStreamDefaultReader<Uint8Array>} */ (reader).read());
+    const read = await withinStall(byob ? byob.read(new Uint8Array(buffer)) : /** @type {ReadableStreamDefaultReader<Uint8Array>} */ (reader).read(), s.stallMs);
     if (read === null) {
       reader.cancel().catch(() => {});
       return { at, ended: null };
@@ -110,7 +111,7 @@ async function feed(s, file, tell) {
   for (; at < file.size; at += CHUNK) {
     let chunk;
     try {
-      chunk = await withinStall(file.slice(at, at + CHUNK).arrayBuffer());
+      chunk = await withinStall(file.slice(at, at + CHUNK).arrayBuffer(), s.stallMs);
     } catch {
       return false;
     }
@@ -128,7 +129,7 @@ async function feed(s, file, tell) {
 async function uploadStart(s, upload) {
   let start;
   try {
-    start = await withinStall(upload.slice(0, s.limits.upload_start).arrayBuffer());
+    start = await withinStall(upload.slice(0, s.limits.upload_start).arrayBuffer(), s.stallMs);
   } catch {
     return null;
   }
@@ -154,11 +155,15 @@ async function check(s, upload, firmware, tell) {
   return call(s, 'check_end', { unreadable });
 }
 
-/** The worker's actions over the WebAssembly `core`. @param {import('./ferrolet.js').Core} core */
-export function coreActions(core) {
+/**
+ * The worker's actions over the WebAssembly `core`; a read that brings nothing for `stallMs`
+ * counts as stalled.
+ * @param {import('./ferrolet.js').Core} core @param {{ stallMs?: number }} options
+ */
+export function coreActions(core, { stallMs = STALL_MS } = {}) {
   const opened = { core, session: core._web_session(), encoder: new TextEncoder() };
   /** @type {Session} */
-  const s = { ...opened, limits: call(opened, 'limits', {}) };
+  const s = { ...opened, limits: call(opened, 'limits', {}), stallMs };
   return {
     limits: async (/** @type {Record<string, never>} */ _none) => s.limits,
     /** @param {{ file: File }} args @param {Tell} tell */

@@ -3,7 +3,7 @@
 import loadFerrolet from './ferrolet.js';
 import { coreActions } from './core-actions.js';
 
-const ready = loadFerrolet().then(coreActions);
+const ready = loadFerrolet().then((core) => coreActions(core));
 
 /** @param {MessageEvent<{ id: number, action: keyof import('./core-actions.js').Actions, args: any }>} event */
 onmessage = async ({ data: { id, action, args } }) => {

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { CALLS, orderedArgs, readResult } from '../../web/boundary.js';
+import { coreActions } from '../../web/core-actions.js';
 import { startCore } from '../../web/core.js';
 import { fileName, firstOffered, isUpload, matches, readManifest } from '../../web/manifest.js';
 import {
@@ -475,5 +476,85 @@ describe("the core's client", () => {
     assert.ok(FakeWorker.made[0].ended);
     assert.deepEqual(await Promise.all([...waiting, outcome(core.ask.limits({}))]), [{ failure: 'stopped' }, { failure: 'stopped' }, { failure: 'stopped' }]);
     assert.equal(FakeWorker.made.length, 1, 'no worker is started anew');
+  });
+});
+
+describe("the worker's reads", () => {
+  // A WebAssembly core as the worker sees it: each call's result written in the result format,
+  // the bytes fed kept, and what the page said of the files it could not read.
+  function fakeWasm() {
+    const heap = new Uint8Array(1 << 20);
+    const view = new DataView(heap.buffer);
+    const core = { HEAPU8: heap, fed: [], said: {}, top: 1024, _free() {}, _web_session: () => 1 };
+    core._malloc = (n) => { if (core.top + n > 1 << 19) core.top = 1024; core.top += n; return core.top - n; };
+    const write = (name, values) => {
+      let at = 1 << 19;
+      for (const [field, kind] of Object.entries(CALLS[name].result)) {
+        const v = values[field];
+        const body = kind === 'text' ? new TextEncoder().encode(v) : kind === 'bytes' ? v : kind === 'number' ? new Uint8Array(8)
+          : Uint8Array.of(kind === 'flag' ? Number(v) : kind.indexOf(v));
+        if (kind === 'number') new DataView(body.buffer).setFloat64(0, v, true);
+        view.setUint32(at, body.length, true);
+        heap.set(body, at + 4);
+        at += 4 + body.length;
+      }
+      return 1 << 19;
+    };
+    const end = (name, unreadable) => { core.said[name.split('_')[0]] = unreadable; return write(name, { outcome: 'unreadable', messages: '',
+      more_faults: 0, closing: '', kind: 'empty', blocks: 0, upload: new Uint8Array(), upload_name: '', map: '', with_firmware: false, report: '' }); };
+    Object.assign(core, {
+      _web_limits: () => write('limits', { ...limits }),
+      _web_convert_begin: () => write('convert_begin', { reading: true }),
+      _web_check_begin: (_s, _n, _p, _l, _size, unreadable) => { core.said.upload = unreadable; return write('check_begin', { reading: true }); },
+      _web_feed: (_s, p, n) => { core.fed.push(...heap.subarray(p, p + n)); return write('feed', { read: core.fed.length }); },
+      _web_convert_end: (_s, unreadable) => end('convert_end', unreadable),
+      _web_check_end: (_s, unreadable) => end('check_end', unreadable),
+    });
+    return core;
+  }
+  // A file whose stream gives its first `first` bytes, then ends there ('short') or brings nothing
+  // more ('stall'); its slices read as they are, never come ('stall'), fail, or come back short.
+  const fakeFile = (bytes, { first = bytes.length, stream = 'whole', slices = 'read' } = {}) => ({
+    name: 'f.hex', size: bytes.length,
+    stream: () => {
+      let pulls = 0;
+      return new ReadableStream({ pull(into) {
+        if (pulls++ === 0) return into.enqueue(bytes.slice(0, first));
+        if (stream === 'stall') return new Promise(() => {});
+        if (stream === 'whole') into.enqueue(bytes.slice(first));
+        into.close();
+      } });
+    },
+    slice: (a, b) => ({ arrayBuffer: () => (slices === 'stall' ? new Promise(() => {}) : slices === 'fail'
+      ? Promise.reject(new DOMException('gone', 'NotReadableError')) : Promise.resolve(bytes.slice(a, slices === 'short' ? a + 1 : b).buffer)) }),
+  });
+  const bytes = Uint8Array.from({ length: 300 }, (_, i) => i & 0xff);
+
+  test('a stream that stalls goes on by slices; slices that stall, fail or come short end the read as they should', async () => {
+    const rows = [
+      [{}, { fed: 300, unreadable: 0 }],
+      [{ first: 100, stream: 'stall' }, { fed: 300, unreadable: 0 }],
+      [{ first: 100, stream: 'stall', slices: 'fail' }, { fed: 100, unreadable: 1 }],
+      [{ first: 100, stream: 'stall', slices: 'stall' }, { stalled: 'f.hex' }],
+      [{ first: 100, stream: 'short' }, { fed: 100, unreadable: 1 }],
+    ];
+    for (const [how, wanted] of rows) {
+      const core = fakeWasm();
+      const told = [];
+      const got = await coreActions(core, { stallMs: 20 }).convert({ file: fakeFile(bytes, how) }, (n) => told.push(n))
+        .then(() => ({ fed: core.fed.length, unreadable: core.said.convert }), (error) => ({ stalled: error.stalled }));
+      assert.deepEqual(got, wanted, JSON.stringify(how));
+      if (!wanted.stalled) assert.deepEqual(core.fed, [...bytes.slice(0, wanted.fed)], 'in order, each byte once');
+      if (wanted.fed === 300) assert.equal(told.at(-1), 300, 'the page told how far it came');
+    }
+  });
+
+  test("an upload whose first bytes come back short is unreadable; a check's firmware is fed", async () => {
+    for (const [slices, unreadable] of [['read', 0], ['short', 1]]) {
+      const core = fakeWasm();
+      await coreActions(core, { stallMs: 20 }).check({ upload: fakeFile(bytes, { slices }), firmware: fakeFile(bytes) }, () => {});
+      assert.equal(core.said.upload, unreadable, slices);
+      assert.equal(core.fed.length, 300, slices);
+    }
   });
 });

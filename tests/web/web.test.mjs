@@ -633,52 +633,6 @@ for (const browserName of BROWSERS) {
         assert.equal(await verdictOf(page, 'convert'), refused('lowest_not_zero'), `file ${i + 1}`);
       }
       await page.browserContext().close();
-      // A stream read that stalls after its first chunk goes on by slices from where it stood;
-      // one whose slices stall too ends with a sentence, as one whose slices cannot be read
-      // does. The worker is served with its reads made to stall so.
-      // A stream that ends before the file's size (a file that changed or went since it was chosen)
-      // is no whole file either.
-      for (const slices of ['read', 'stall', 'fail', 'short']) {
-        const stalling = `{
-          const stream = Blob.prototype.stream;
-          Blob.prototype.stream = function () {
-            const reader = stream.call(this).getReader();
-            let pulls = 0;
-            return new ReadableStream({ async pull(into) {
-              if (pulls++ > 0) return '${slices}' === 'short' ? into.close() : new Promise(() => {});
-              const { done, value } = await reader.read();
-              if (done) into.close(); else into.enqueue(value);
-            } });
-          };
-          if ('${slices}' === 'stall') Blob.prototype.arrayBuffer = () => new Promise(() => {});
-          if ('${slices}' === 'fail') Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('gone', 'NotReadableError'));
-          const whole = Blob.prototype.arrayBuffer;
-          if ('${slices}' === 'short') Blob.prototype.arrayBuffer = async function () { return (await whole.call(this)).slice(0, 10); };
-        }\n` + readFileSync(join(pageDir, 'core-worker.js'), 'utf8');
-        // A read that brings nothing for half a second counts as stalled here, not after five.
-        const actions = readFileSync(join(pageDir, 'core-actions.js'), 'utf8').replace('const STALL_MS = 5000;', 'const STALL_MS = 500;');
-        assert.ok(actions.includes('const STALL_MS = 500;'));
-        const served = { '/core-worker.js': stalling, '/core-actions.js': actions };
-        const { server, url } = await servePage({ answer: (path) => served[path] });
-        const stalled = await open('fake', { url });
-        await choose(stalled, '#hex-file', 'random.hex', random);
-        if (slices === 'stall') {
-          assert.equal(await verdictOf(stalled, 'convert'), say.readingStalled('random.hex'));
-        } else if (slices === 'fail' || slices === 'short') {
-          assert.equal(await verdictOf(stalled, 'convert'), refused('unreadable'));
-        } else {
-          assert.equal(await verdictOf(stalled, 'convert'), refused('lowest_not_zero'));
-          assert.equal(await text(stalled, '#convert-messages'), asThePageShows(expected.out));
-        }
-        if (slices === 'short') {
-          // An upload whose first bytes read shorter than the file is unreadable, not broken.
-          await choose(stalled, '#syx-file', 'blink.syx', blinkUpload);
-          await verdictOf(stalled, 'check');
-          assert.equal(await text(stalled, '#check-report'), 'Cannot read upload file blink.syx\n');
-        }
-        await stalled.browserContext().close();
-        server.close();
-      }
     });
 
     test('the page says what to do when it cannot start, and loses no file chosen while it starts', async () => {
