@@ -10,7 +10,7 @@ import { fileName, firstOffered, isUpload, matches, readManifest } from '../../w
 import {
   canCopyReport, canSend, canTest, choose, chosenPort, current, downloadOf, guardedStorage, newState, offerOf, withinPauseLimits,
 } from '../../web/state.js';
-import { failuresOf } from '../../web/view.js';
+import { failuresOf, viewOf } from '../../web/view.js';
 import * as say from '../../web/words.js';
 
 const limits = {
@@ -326,6 +326,20 @@ describe("a maker's manifest", () => {
       if (wanted instanceof RegExp) assert.match(got, wanted);
       else assert.equal(got, wanted);
     }
+  });
+
+  test('a page out of date shows nothing of its boxes, its firmware or its list', () => {
+    const state = newState();
+    state.limits = limits;
+    choose(state, 'convert', 'a.hex', { name: 'a.hex', sha256: 'ab', kept: false });
+    state.convert.answer = converted();
+    Object.assign(state.manifest, { trouble: 'The firmware list is wrong.', firmwares: [{ version: '1', file: 'a.hex', sha256: '', notes: 'New.' }] });
+    const shown = (s) => ['convertVerdict', 'held', 'notes', 'messages', 'download'].map((e) => s.show[e].text);
+    assert.deepEqual(shown(viewOf(state)), [say.convertVerdict(converted(), limits), 'The firmware list is wrong.', 'New.', 'read 1 charactes\n',
+      say.downloadLabel('blink.syx')]);
+    state.outdated = true;
+    assert.deepEqual(shown(viewOf(state)), ['', '', '', '', say.DOWNLOAD_NOTHING]);
+    assert.equal(viewOf(state).show.status.text, say.OUTDATED);
   });
 
   test('the failures the host page is told of, with their codes', () => {

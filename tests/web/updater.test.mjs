@@ -111,8 +111,8 @@ function harness({ midi = fakeMidi(), stored = {}, sites = {}, refused = false }
       return new Response(typeof body === 'string' || body instanceof Uint8Array ? body : JSON.stringify(body));
     },
     storage: { get: (k) => store.get(k) ?? null, set: (k, v) => store.set(k, v), remove: (k) => store.delete(k) },
-    midi: midi && (async () => {
-      if (refused) throw new DOMException('denied', 'SecurityError');
+    midi: midi && (async (options) => {
+      if (refused || !options.sysex) throw new DOMException('denied', 'SecurityError');
       return midi.access;
     }),
     emit: (type, detail) => h.events.push({ type, ...detail }),
@@ -244,6 +244,9 @@ describe('sending', () => {
       { name: 'done', during: () => {}, result: () => say.sendDone('fw.syx', 30, 'out port', plan, limits), sent: 3, code: '' },
       { name: 'cancelled', during: (h) => h.updater.cancel(), result: () => say.sendCancelled(plan, 1), sent: 2, code: '', cleared: 1 },
       { name: 'port lost', during: (h) => h.midi.unplug(), result: () => say.portLost(plan, 1), sent: 2, code: 'port' },
+      // A port whose send fails (unplugged with no word of it): lost, with the browser's reason.
+      { name: 'send fails', during: (h) => { h.midi.out.state = 'disconnected'; }, result: () => say.portLost(plan, 1), sent: 2, code: 'port',
+        detail: 'Port is disconnected.' },
       { name: 'lost at once', at: null, during: (h) => h.midi.unplug(), result: () => say.portLost(plan, -1), sent: 0, code: 'port' },
     ];
     for (const row of rows) {
@@ -257,6 +260,7 @@ describe('sending', () => {
       row.during(h);
       await h.clock.advance(200);
       assert.equal(h.shown('sendResult').text, row.result(), row.name);
+      assert.equal(h.shown('sendDetail').text, row.detail ?? '', row.name);
       assert.deepEqual(h.midi.out.sent.map((m) => m.at), [60, 110, 160].slice(0, row.sent), row.name);
       assert.equal(h.midi.out.cleared, row.cleared ?? 0, row.name);
       assert.deepEqual(h.failures(), row.code ? [`${row.code}: ${row.result()}`] : [], row.name);

@@ -104,7 +104,7 @@ const blinkUpload = command(ferrolet, ['blink.hex'], { 'blink.hex': example }).f
 
 // Runs in the page before its own script: records downloads and when the send result changes,
 // and stands in for Web MIDI as `mode` says: 'fake' (a recording output port that, as the
-// standard requires, refuses anything but whole valid MIDI messages), 'none' or 'refused'.
+// standard requires, refuses anything but whole valid MIDI messages) or 'refused'.
 function pageSetup(mode) {
   // The updater's elements, in its shadow root (in the page itself where the element never ran).
   const root = () => document['querySelector']('ferrolet-updater')?.shadowRoot ?? document;
@@ -161,10 +161,6 @@ function pageSetup(mode) {
     document.addEventListener(type, (e) => window.events.push({ type, from: e.target.id, ...e.detail }));
   }
   window.midiRequests = 0;
-  if (mode === 'none') {
-    delete Navigator.prototype.requestMIDIAccess;
-    return;
-  }
   const valid = (d) => {
     if (d.length === 0 || d[0] < 0x80) return false;
     if (d[0] === 0xf0) return d[d.length - 1] === 0xf7 && d.slice(1, -1).every((b) => b < 0x80);
@@ -623,6 +619,12 @@ for (const browserName of BROWSERS) {
       await page.click('ferrolet-updater >>> #convert-stop');
       assert.equal(await verdictOf(page, 'convert'), say.readingStopped('big.hex'));
       assert.equal(await text(page, '#convert-reading'), '');
+      // The same file as the firmware to check an upload against, stopped in the Check box.
+      await (await page.$('ferrolet-updater >>> #check-hex-file')).uploadFile(big);
+      await choose(page, '#syx-file', 'blink.syx', blinkUpload);
+      await until(page, () => /^Reading big\.hex: /.test($('#check-reading').textContent));
+      await page.click('ferrolet-updater >>> #check-stop');
+      assert.equal(await verdictOf(page, 'check'), say.readingStopped('big.hex'));
       // The core goes on working afterwards.
       await choose(page, '#hex-file', 'blink.hex', example);
       assert.equal(await verdictOf(page, 'convert'), BLINK_CONVERTED);
