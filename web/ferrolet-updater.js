@@ -62,7 +62,6 @@ class FerroletUpdater extends HTMLElement {
       this.#ending = 0;
       return;
     }
-    if (this.#updater || this.shadowRoot?.querySelector('link')) return;
     const mount = ++this.#mounts;
     // Until the updater is built, the element shows what the host page put inside it.
     const root = this.shadowRoot ?? this.attachShadow({ mode: 'open' });
