@@ -185,11 +185,13 @@ describe('the boxes and the manifest', () => {
     }
   });
 
-  test('a manifest changed in the middle of a read ends it and offers the new list; removed, it offers nothing', async () => {
+  test('a manifest changed in the middle of a read or a fetch ends it and offers the new list; removed, it offers nothing', async () => {
     const hex = new TextEncoder().encode(':00000001FF\r\n');
-    const list = (file) => ({ name: 'Tarvenbox', firmwares: [{ version: '1', file }] });
-    const h = harness({ sites: { 'https://maker.example/support/one.json': list('one.hex'), 'https://maker.example/support/one.hex': hex,
-      'https://maker.example/two.json': list('two.hex'), 'https://maker.example/two.hex': hex } });
+    const list = (...files) => ({ name: 'Tarvenbox', firmwares: files.map((file, i) => ({ version: String(i), file })) });
+    const sites = { 'https://maker.example/support/one.json': list('one.hex'), 'https://maker.example/support/one.hex': hex,
+      'https://maker.example/two.json': list('two.hex', 'two.syx'), 'https://maker.example/two.hex': hex,
+      'https://maker.example/two.syx': new Promise(() => {}) };
+    const h = harness({ sites });
     await h.start('one.json');
     await until(() => h.core.asked.some((r) => r.action === 'convert'));
     h.updater.setManifest('/two.json');
@@ -197,10 +199,21 @@ describe('the boxes and the manifest', () => {
     await h.core.answer('convert', converted('two.hex'));
     assert.equal(h.updater.offer().name, 'two.syx');
     assert.match(h.shown('held').text, /^This page holds the firmware two\.hex /);
+    // The list's upload is being fetched, its converted firmware still held in the other box.
+    h.updater.chooseVersion(1);
+    await until(() => h.fetched.length === 5);
     h.updater.setManifest('');
-    assert.equal(h.updater.offer(), null);
-    assert.equal(h.shown('held').text, '');
+    assert.ok(h.fetched.at(-1).signal.aborted, 'the fetch of the old list\'s upload ends');
+    assert.deepEqual([h.updater.offer(), h.updater.download(), h.shown('held').text, h.shown('convertVerdict').text], [null, null, '', '']);
     assert.equal(h.shown('versions').hidden, true);
+    // A list set while the core still loads is the one offered from.
+    const late = harness({ sites });
+    const starting = late.updater.start({ manifest: 'one.json', fromFile: false, picked: () => ({}) });
+    late.updater.setManifest('/two.json');
+    await late.core.answer('limits', limits);
+    assert.equal(await starting, true);
+    await late.core.answer('convert', converted('two.hex'));
+    assert.deepEqual(late.fetched.map((f) => f.url), ['https://maker.example/two.json', 'https://maker.example/two.hex']);
   });
 
   test("a list's uploads are checked, the valid one offered, the broken one refused; every fetch asks the host anew", async () => {
