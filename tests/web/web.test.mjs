@@ -655,9 +655,9 @@ for (const browserName of BROWSERS) {
       if (browserName === 'chrome') assert.match(fromDiskSaid, /^Loading… If this line stays/);
       else assert.equal(fromDiskSaid, say.FAILURES.file);
       await fromDisk.browserContext().close();
-      // Its core cannot be loaded.
-      for (const broken of [null, Buffer.from('not WebAssembly')]) {
-        const { server: other, url } = await servePage({ answer: (path) => (path === '/ferrolet.wasm' ? broken : undefined) });
+      // Its core, or the rest of its code, cannot be loaded.
+      for (const [missing, broken] of [['/ferrolet.wasm', null], ['/ferrolet.wasm', Buffer.from('not WebAssembly')], ['/app.js', null]]) {
+        const { server: other, url } = await servePage({ answer: (path) => (path === missing ? broken : undefined) });
         const page = await open('fake', { url, ready: false });
         // The element's promise and event tell the host why, with the code of a core that cannot load.
         const why = await page.evaluate(() => document.querySelector('ferrolet-updater').ready.then(() => 'ready', (e) => e));
