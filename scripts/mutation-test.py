@@ -570,6 +570,8 @@ FAULTS = [
     # the element, its manifest and what it tells its host page
     ("element: styles looked for beside the host page", "web/ferrolet-updater.js",
      "styles.href = new URL('style.css', import.meta.url).href;", "styles.href = 'style.css';"),
+    ("element: built at once, before the host page paints", "web/ferrolet-updater.js",
+     "    afterHostPaint(() => {", "    (() => {"),
     ("element: its markup shown before its styles are there", "web/ferrolet-updater.js",
      "    styled.then(() => {", "    Promise.resolve().then(() => {"),
     ("element: the host's own content hidden until it is built", 'web/ferrolet-updater.js',

@@ -799,6 +799,13 @@ for (const browserName of BROWSERS) {
       assert.equal(await two.$eval('#a >>> #held', (e) => e.textContent), '');
       assert.equal(await two.$eval('#b >>> #convert-verdict', (e) => e.textContent), say.convertVerdict(converted(128, 20180), limits));
       assert.deepEqual(await two.evaluate(() => [window.errors, Object.keys(window).filter((k) => k.startsWith('ferrolet'))]), [[], []]);
+      // Inside a host's own shadow root, its events still reach the host page.
+      assert.equal(await two.evaluate(() => new Promise((resolve) => {
+        document.addEventListener('ferrolet-failed', (e) => resolve(e.detail.code), { once: true });
+        setTimeout(() => resolve('not heard'), 10000);
+        const wrap = document.body.appendChild(document.createElement('div'));
+        wrap.attachShadow({ mode: 'open' }).innerHTML = '<ferrolet-updater manifest="fw/wrong-sha.json"></ferrolet-updater>';
+      })), 'integrity');
       await two.browserContext().close();
       server.close();
     });
