@@ -45,7 +45,7 @@ for (let round = 0; round < ROUNDS; round++) {
         await core.ask.convert({ file: new File([input], 'full_16k.hex') });
         result.push(performance.now() - start);
       }
-      core.end();
+      core.end?.(); // an older build's client has no end
       return result;
     }, [...hex], 100 / ROUNDS));
   }

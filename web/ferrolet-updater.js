@@ -89,6 +89,8 @@ class FerroletUpdater extends HTMLElement {
     // styles are there (or have failed), so it is never shown unstyled.
     const app = import('./app.js');
     app.catch(() => {}); // told below, once there is a status line to tell it in
+    // The modules app.js reaches through others, asked for at once rather than one level at a time.
+    for (const module of ['./updater.js', './midi.js', './record.js', './view.js']) import(module).catch(() => {});
     const styles = document.createElement('link');
     styles.rel = 'stylesheet';
     styles.href = new URL('style.css', import.meta.url).href;
