@@ -9,11 +9,19 @@ import { markup } from './markup.js';
 // Runs `start` once the host page has painted what it has: the first frame after this one is
 // past, so the updater's markup, styles and layout never hold the host's first paint, nor share
 // a task with the host's own work at the end of parsing. A hidden page paints nothing and runs no
-// frames, so there it starts at once.
+// frames, so there it starts at once; a page shown but given no frames (a window the browser takes
+// for covered, say) starts after a second all the same, so that the updater is never left unbuilt.
 /** @param {() => void} start */
 const afterHostPaint = (start) => {
-  if (document.visibilityState === 'hidden') setTimeout(start);
-  else requestAnimationFrame(() => setTimeout(start));
+  let started = false;
+  const once = () => {
+    if (started) return;
+    started = true;
+    start();
+  };
+  if (document.visibilityState === 'hidden') return void setTimeout(once);
+  requestAnimationFrame(() => setTimeout(once));
+  setTimeout(once, 1000);
 };
 
 /** A promise with its settling functions; marked as handled, so that a host that never asks is not warned. */
