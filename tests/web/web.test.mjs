@@ -224,8 +224,9 @@ const clear = (page, selector) =>
   page.evaluate((s) => { $(s).files = new DataTransfer().files; }, selector);
 // Writes `content` as the file `name` and chooses it in the picker `selector`.
 async function choose(page, selector, name, content) {
-  // A picker is there to choose in once the element has built its markup.
-  await page.waitForSelector(deep(selector));
+  // A picker is there to choose in once the element has built its markup. (Polled on a timer: a
+  // wait on the document's mutations never sees what changes inside a shadow root.)
+  await until(page, (s) => Boolean($(s)), selector);
   await clear(page, selector);
   const dir = mkdtempSync(join(files, 'f-'));
   writeFileSync(join(dir, name), content);
