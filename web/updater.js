@@ -126,6 +126,9 @@ function setPause(rec, value, done) {
   show(rec);
 }
 
+/** The firmware list's address `address` as a whole URL ('' for none). @param {UpdaterRecord} rec @param {string} address */
+const urlOf = (rec, address) => (address ? new URL(address, rec.out.base).href : '');
+
 /** Fetches `url` as the host has it now, never as the browser kept it. @param {UpdaterRecord} rec @param {string | URL} url */
 const fetchCurrent = (rec, url) => rec.out.fetch(String(url), { cache: 'no-cache', signal: rec.listing.signal });
 // The service worker marks what it answered from its cache.
@@ -214,8 +217,7 @@ async function setManifest(rec, address) {
       choose(state, box, '');
     }
   }
-  const url = address ? new URL(address, out.base).href : '';
-  state.manifest = { address, name: '', url, chosen: 0, kept: false, trouble: '', code: '', firmwares: [] };
+  state.manifest = { address, name: '', url: urlOf(rec, address), chosen: 0, kept: false, trouble: '', code: '', firmwares: [] };
   show(rec);
   if (!address) return;
   const trouble = await readFirmwareList(rec);
@@ -236,10 +238,12 @@ async function start(rec, { manifest, fromFile, picked }) {
   const { state, out } = rec;
   state.manifest.address = manifest;
   try {
-    if (fromFile) throw new Error('opened from a file');
-    state.limits = await out.core.ask.limits({});
+    state.limits = fromFile ? null : await out.core.ask.limits({});
   } catch (error) {
-    state.failure = fromFile ? say.FAILURES.file : coreFailure(error);
+    state.failure = coreFailure(error);
+  }
+  if (!state.limits) {
+    state.failure ||= say.FAILURES.file;
     show(rec);
     return false;
   }
@@ -247,7 +251,7 @@ async function start(rec, { manifest, fromFile, picked }) {
   state.pause = String(withinPauseLimits(out.storage.get(PAUSE_KEY), limitsOf(rec).pause_max_ms));
   if (!out.midi) state.midi.denied = 'missing';
   const { address } = state.manifest;
-  state.manifest.url = address ? new URL(address, out.base).href : '';
+  state.manifest.url = urlOf(rec, address);
   const key = interruptedKey(rec);
   state.send.result = out.storage.get(key) || '';
   out.storage.remove(key);

@@ -111,11 +111,14 @@ function checkView(state) {
   };
 }
 
+/** Why the browser cannot send, if it cannot. @param {State} state */
+const deniedLine = (state) => ({ missing: say.midiMissing, refused: say.midiRefused, '': () => '' })[state.midi.denied](state.userAgent);
+
 /** @param {State} state @returns {Record<string, Shown>} */
 function sendView(state) {
   const { midi, sending, send, test } = state;
   const limits = /** @type {import('./state.js').Limits} */ (state.limits);
-  const denied = { missing: say.midiMissing, refused: say.midiRefused, '': () => '' }[midi.denied](state.userAgent);
+  const denied = deniedLine(state);
   const offer = offerOf(state);
   const { shown } = send;
   return {
@@ -178,8 +181,8 @@ export function failuresOf(state) {
     const message = name === 'check' ? say.checkVerdict(/** @type {any} */ (a)) : say.convertVerdict(/** @type {any} */ (a), /** @type {any} */ (state.limits));
     return /** @type {[FailureCode, string]} */ ([a.outcome === 'unreadable' ? 'unreadable' : 'refused', message]);
   };
-  const { manifest, midi, send, test } = state;
-  const denied = { missing: say.midiMissing, refused: say.midiRefused, '': () => '' }[midi.denied](state.userAgent);
+  const { manifest, send, test } = state;
+  const denied = deniedLine(state);
   return [
     ['status', 'core', state.failure], ['convert', ...box('convert')], ['check', ...box('check')],
     ['held', manifest.code || 'manifest', manifest.trouble], ['midi', 'midi', denied],
