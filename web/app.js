@@ -69,6 +69,9 @@ function wire(updater, el) {
   on(el.convertStop, 'click', () => updater.stopReading('convert'));
   on(el.checkStop, 'click', () => updater.stopReading('check'));
   on(el.download, 'click', () => download(updater));
+  on(el.sendDownload, 'click', () => download(updater));
+  on(el.details, 'toggle', () => updater.toggle('details', el.details.open));
+  on(el.help, 'toggle', () => updater.toggle('help', el.help.open));
   acceptDrops(updater, el, options);
   on(el.version, 'change', () => updater.chooseVersion(Number(el.version.value)));
   on(el.pause, 'input', () => updater.setPause(el.pause.value, false));
@@ -125,7 +128,7 @@ export function mountUpdater(host, root, manifest, started) {
   });
   wire(updater, el);
   const picked = () => ({ hex: el.hexFile.files?.[0] ?? null, upload: el.syxFile.files?.[0] ?? null, firmware: el.checkHexFile.files?.[0] ?? null });
-  updater.start({ manifest, fromFile: location.protocol === 'file:', picked }).then((ok) => {
+  updater.start({ manifest, tools: host.hasAttribute('tools'), fromFile: location.protocol === 'file:', picked }).then((ok) => {
     started(ok);
     const build = meta('ferrolet-build');
     if (!ok || !build || !('serviceWorker' in navigator) || updater.signal.aborted) return;

@@ -3,7 +3,9 @@
 // `manifest` attribute it offers the firmwares that manifest names. It finds its styles, the rest
 // of its code and its core beside this module, wherever that is. Each element keeps its own
 // state and its own core, in an open shadow root that the host page's styles do not reach; it
-// follows its `manifest` attribute, and ends all its work when it is taken off its page.
+// follows its `manifest` attribute (an owner's view of the firmwares it names) and its `tools`
+// attribute (the file pickers and the Check box beside that view), and ends all its work when it
+// is taken off its page.
 import { markup } from './markup.js';
 
 // Runs `start` once the host page has painted what it has: the first frame after this one is
@@ -34,7 +36,7 @@ function settled() {
 }
 
 class FerroletUpdater extends HTMLElement {
-  static observedAttributes = ['manifest'];
+  static observedAttributes = ['manifest', 'tools'];
 
   /** @type {import('./updater.js').Updater | null} the mounted updater */
   #updater = null;
@@ -86,9 +88,20 @@ class FerroletUpdater extends HTMLElement {
     });
   }
 
-  /** @param {string} _name @param {string | null} old @param {string | null} value */
-  attributeChangedCallback(_name, old, value) {
-    if (old !== value) this.#updater?.setManifest(value ?? '');
+  /** Whether the file pickers and the Check box show beside an owner's view; reflects the attribute. */
+  get tools() {
+    return this.hasAttribute('tools');
+  }
+
+  set tools(on) {
+    this.toggleAttribute('tools', Boolean(on));
+  }
+
+  /** @param {string} name @param {string | null} old @param {string | null} value */
+  attributeChangedCallback(name, old, value) {
+    if (old === value) return;
+    if (name === 'tools') this.#updater?.setTools(value !== null);
+    else this.#updater?.setManifest(value ?? '');
   }
 
   /** @param {ShadowRoot} root @param {number} mount */

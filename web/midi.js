@@ -3,7 +3,7 @@
 // and what came of it, for the report.
 import { limitsOf, show } from './record.js';
 import { handOver, linger, newTransmission, stopTransmission } from './sending.js';
-import { canCopyReport, canSend, chosenPort, offerOf, withinPauseLimits } from './state.js';
+import { canCopyReport, canSend, chosenPort, heldOffer, offerOf, withinPauseLimits } from './state.js';
 import { sha256Of } from './manifest.js';
 import * as say from './words.js';
 
@@ -18,6 +18,8 @@ export const PAUSE_KEY = 'ferrolet.extraPauseMs';
 const INTERRUPTED_KEY = 'ferrolet.interruptedSend';
 // How long after the last frame the interface test still listens for it to come back.
 const ECHO_MS = 250;
+// The host page hears of a send's progress once a block, but never more often than this.
+export const PROGRESS_MS = 250;
 
 /** Where the notice of a send cut off is kept: under the updater's manifest, or its page. @param {UpdaterRecord} rec */
 export const interruptedKey = (rec) => `${INTERRUPTED_KEY} ${rec.state.manifest.url || rec.out.page}`;
@@ -138,39 +140,82 @@ function endTransmission(rec, sending) {
   rec.state.sending = null;
 }
 
+/**
+ * Tells the host page how far a send of `plan` has come: once a block handed over, never more
+ * often than PROGRESS_MS, and once at its end.
+ * @param {UpdaterRecord} rec @param {Plan} plan
+ */
+function progressTeller(rec, plan) {
+  const { emit, clock } = rec.out;
+  const told = { block: 0, at: -Infinity };
+  const tell = (/** @type {number} */ block, /** @type {number} */ secondsLeft) =>
+    emit('ferrolet-progress', { block, blocks: plan.blocks, secondsLeft });
+  return {
+    /** @param {number} i the step handed over */
+    step(i) {
+      const block = say.handed(plan, i);
+      if (block === told.block || clock.now() - told.at < PROGRESS_MS) return;
+      Object.assign(told, { block, at: clock.now() });
+      tell(block, say.secondsLeft(plan, i));
+    },
+    /** @param {number} last the last step handed over */
+    end: (last) => tell(say.handed(plan, last), 0),
+  };
+}
+
 /** Sends the upload on offer to the chosen port, as the core plans it. @param {UpdaterRecord} rec */
 export async function send(rec) {
   const { state, out } = rec;
   const offer = offerOf(state);
   if (!offer) return;
+  const held = heldOffer(state);
   const { port: output, name: port } = chosen(rec, 'outputs');
   state.send = { result: '', detail: '', code: '', shown: state.send.shown };
   if (!output) {
     Object.assign(state.send, { result: say.portGone(port), code: 'port' });
-    return show(rec);
+    return failed(rec);
   }
   const planned = await planFor(rec, output, port, offer.bytes, withinPauseLimits(state.pause, limitsOf(rec).pause_max_ms));
-  if ('said' in planned) Object.assign(state.send, { result: planned.said, code: planned.code });
+  if ('said' in planned) {
+    Object.assign(state.send, { result: planned.said, code: planned.code });
+    return failed(rec);
+  }
   // A new choice while the plan was made or the port opened withdrew this offer.
-  if (!('plan' in planned) || planned.plan.steps === 0 || offerOf(state)?.stamp !== offer.stamp) return show(rec);
+  if (planned.plan.steps === 0 || offerOf(state)?.stamp !== offer.stamp) return show(rec);
   const { plan } = planned;
   const key = interruptedKey(rec);
   const source = { name: offer.name, bytes: /** @type {Uint8Array<ArrayBuffer>} */ (offer.bytes) };
-  const sending = await transmit(rec, output, plan, source, (i) => out.storage.set(key, say.sendInterrupted(offer.name, plan, i)));
+  const progress = progressTeller(rec, plan);
+  const sending = await transmit(rec, output, plan, source, (i) => {
+    out.storage.set(key, say.sendInterrupted(offer.name, plan, i));
+    progress.step(i);
+  });
   endTransmission(rec, sending);
   // An updater taken off its page mid-send keeps the notice for its next visit.
   if (!rec.ending.signal.aborted) out.storage.remove(key);
-  sent(rec, sending, port);
+  progress.end(sending.last);
+  sent(rec, sending, port, held);
 }
 
-/** What a send that is over says, reports and tells the host page. @param {UpdaterRecord} rec @param {Transmission} sending @param {string} port */
-function sent(rec, sending, port) {
+/** A send that failed before it began: said, with the interface test offered as help. @param {UpdaterRecord} rec */
+function failed(rec) {
+  rec.state.open.help = true;
+  show(rec);
+}
+
+/**
+ * What a send that is over says, reports and tells the host page; an update from the firmware
+ * list (`held`) is told as the owner's update.
+ * @param {UpdaterRecord} rec @param {Transmission} sending @param {string} port @param {import('./state.js').Held | null} held
+ */
+function sent(rec, sending, port, held) {
   const { state } = rec;
   const { stopped, last, detail, plan, name, bytes } = sending;
   state.send.result = stopped === 'cancel' ? say.sendCancelled(plan, last) : stopped === 'lost' ? say.portLost(plan, last)
-    : say.sendDone(name, bytes.length, port, plan, limitsOf(rec));
+    : held ? say.updated(state.manifest.name, held.version, name, plan) : say.sendDone(name, bytes.length, port, plan, limitsOf(rec));
   state.send.detail = detail;
   state.send.code = stopped === 'lost' ? 'port' : '';
+  if (stopped === 'lost') state.open.help = true;
   if (!stopped) rec.out.emit('ferrolet-sent', { name, bytes: bytes.length });
   const outcome = [state.send.result, detail].filter(Boolean).join(' ');
   state.lastRun = { output: port, input: '', name, upload: bytes, blocks: plan.blocks, pause: plan.pause_ms, outcome, test: '' };

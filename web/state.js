@@ -7,7 +7,11 @@
 /** @typedef {import('./boundary.js').Result<'limits'>} Limits */
 /** @typedef {import('./boundary.js').Result<'plan'>} Plan */
 /** @typedef {{ id: string, name: string }} Port */
-/** @typedef {{ name: string, sha256: string, kept: boolean, upload?: boolean }} Held */
+/**
+ * A file of the element's firmware list that the page holds: its name, SHA-256, version, whether
+ * the list published that SHA-256, and whether it was kept from a visit before.
+ * @typedef {{ name: string, sha256: string, version: string, published: boolean, kept: boolean, upload: boolean }} Held
+ */
 /** @typedef {{ output: string, input: string, name: string, upload: Uint8Array, blocks: number, pause: number, outcome: string, test: string }} Run */
 
 /**
@@ -41,6 +45,10 @@ export function newState() {
     failure: '',
     // Set once a newer version of the page is published and installed: it then offers nothing.
     outdated: false,
+    // Whether the file pickers and the Check box are shown beside an owner's view.
+    tools: false,
+    // The disclosures an owner has opened: the workings, and the interface test.
+    open: { details: false, help: false },
     stamps: 0,
     convert: /** @type {ReturnType<typeof newBox<Converted>>} */ (newBox()),
     check: /** @type {ReturnType<typeof newBox<Checked>>} */ (newBox()),
@@ -119,10 +127,27 @@ export function offerOf(state) {
   return { stamp: convert.stamp, name: a.upload_name, bytes: a.upload, how: 'converted' };
 }
 
-/** What Download saves: the Convert box's upload, if it made one. @param {State} state */
+/**
+ * What Download saves: the Convert box's upload, if it made one; else the upload of the firmware
+ * list that the Check box holds, if it is valid, exactly as published.
+ * @param {State} state
+ */
 export function downloadOf(state) {
+  if (state.outdated) return null;
   const a = state.convert.answer;
-  return !state.outdated && a && a.outcome === 'converted' && a.upload.length > 0 ? { name: a.upload_name, bytes: a.upload } : null;
+  if (a && a.outcome === 'converted' && a.upload.length > 0) return { name: a.upload_name, bytes: a.upload };
+  const c = state.check.answer;
+  return state.check.held && c && c.outcome === 'valid' ? { name: state.check.name, bytes: c.upload } : null;
+}
+
+/** Whether the updater shows an owner's view: it offers from a firmware list. @param {State} state */
+export const isOwners = (state) => state.manifest.address !== '';
+
+/** The file of the firmware list that Send offers, if that is what it offers. @param {State} state @returns {Held | null} */
+export function heldOffer(state) {
+  const offer = offerOf(state);
+  const box = offer && state[offer.how === 'checked' ? 'check' : 'convert'];
+  return box && box.stamp === offer.stamp ? box.held : null;
 }
 
 /** The port of `ports` that is chosen: `id` while it is there, else the first. @param {Port[]} ports @param {string} id */

@@ -192,7 +192,7 @@ async function offerFirmware(rec, chosen) {
   if (!got.bytes) Object.assign(manifest, { trouble: say.heldMissing(name, got.why), code: 'manifest' });
   else if (!matches(entry, sha256)) Object.assign(manifest, { trouble: say.heldMismatch(name, entry.sha256, sha256), code: 'integrity' });
   if (!got.bytes || manifest.trouble) return show(rec);
-  const about = { name, sha256, kept: manifest.kept, upload };
+  const about = { name, sha256, version: entry.version, published: entry.sha256 !== '', kept: manifest.kept, upload };
   const file = new File([got.bytes], name);
   if (upload) checkFiles(rec, { file, about }, stamp);
   else convertFile(rec, file, about, stamp);
@@ -232,11 +232,14 @@ async function setManifest(rec, address) {
  * Starts the updater: asks the core for its limits, then handles the files `picked` holds (chosen
  * while it loaded) and offers from the firmware list at `manifest`, if any. True once the core has
  * answered; false where it cannot work (opened from a file, or the core cannot load).
- * @param {UpdaterRecord} rec @param {{ manifest: string, fromFile: boolean, picked: () => Picked }} options
+ * @param {UpdaterRecord} rec @param {{ manifest: string, tools?: boolean, fromFile: boolean, picked: () => Picked }} options
  */
-async function start(rec, { manifest, fromFile, picked }) {
+async function start(rec, { manifest, tools = false, fromFile, picked }) {
   const { state, out } = rec;
+  Object.assign(state, { tools });
   state.manifest.address = manifest;
+  // Shown at once, so that an owner never sees the toolbox while the core loads.
+  show(rec);
   try {
     state.limits = fromFile ? null : await out.core.ask.limits({});
   } catch (error) {
@@ -311,6 +314,17 @@ export function createUpdater(outside) {
     chooseVersion: (index) => offerFirmware(rec, index),
     /** @param {string} address */
     setManifest: (address) => setManifest(rec, address),
+    /** Shows the file pickers and the Check box beside an owner's view, or not. @param {boolean} on */
+    setTools: (on) => {
+      rec.state.tools = on;
+      show(rec);
+    },
+    /** An owner opened or closed the disclosure `name`. @param {'details' | 'help'} name @param {boolean} open */
+    toggle: (name, open) => {
+      if (rec.state.open[name] === open) return;
+      rec.state.open[name] = open;
+      show(rec);
+    },
     findPorts: () => findPorts(rec),
     /** @param {'output' | 'input'} kind @param {string} id */
     choosePort: (kind, id) => choosePort(rec, kind, id),

@@ -3,7 +3,7 @@
 // apply(view, elements) writes that into the elements, looked up once. Nothing is read back from
 // the page, so the view is tested without a browser.
 import * as say from './words.js';
-import { canCopyReport, canSend, canTest, chosenPort, downloadOf, offerOf } from './state.js';
+import { canCopyReport, canSend, canTest, chosenPort, downloadOf, heldOffer, isOwners, offerOf } from './state.js';
 
 /** @typedef {import('./state.js').State} State */
 /** @typedef {import('./state.js').Port} Port */
@@ -11,9 +11,13 @@ import { canCopyReport, canSend, canTest, chosenPort, downloadOf, offerOf } from
 /**
  * What one element shows; only the fields given are written.
  * @typedef {{ text?: string, hidden?: boolean, disabled?: boolean, className?: string, value?: string | number,
- *   max?: string | number, min?: string, accept?: string, options?: { list: Port[], chosen: string } }} Shown
+ *   max?: string | number, min?: string, accept?: string, open?: boolean, options?: { list: Port[], chosen: string } }} Shown
  */
-/** @typedef {{ show: Record<string, Shown>, focus: string }} View */
+/**
+ * What the updater shows, where the focus goes, and where the workings (the command's messages,
+ * the block map, Download and the report) sit: in their boxes, or in an owner's Details.
+ * @typedef {{ show: Record<string, Shown>, focus: string, workings: 'boxes' | 'details' }} View
+ */
 
 /**
  * The element `id` of `root`, which must be a `kind`.
@@ -45,6 +49,11 @@ export function findElements(root) {
     progress: find(root, 'progress', HTMLProgressElement), progressText: any('progress-text'), sendResult: any('send-result'),
     sendDetail: any('send-detail'), inputPort: select('input-port'), testButton: button('test-button'),
     copyReport: button('copy-report'), testStatus: any('test-status'), testReport: any('test-report'), pageReport: any('page-report'),
+    product: any('product'), productName: any('product-name'), productVersion: any('product-version'), heldSha: any('held-sha'),
+    convertWorkings: any('convert-workings'), checkWorkings: any('check-workings'), details: find(root, 'details', HTMLDetailsElement),
+    help: find(root, 'help', HTMLDetailsElement), sendTitle: any('send-title'), sendInstead: any('send-instead'),
+    sendDownload: button('send-download'), sendSourceLine: any('send-source-line'), pauseField: any('pause-field'),
+    progressSaid: any('progress-said'),
   };
 }
 /** @typedef {ReturnType<typeof findElements>} Elements */
@@ -68,35 +77,55 @@ function boxView(state, name) {
     ? say.convertVerdict(/** @type {any} */ (answer), limits) : say.checkVerdict(/** @type {any} */ (answer)));
   const good = answer !== null && (answer.outcome === 'converted' || answer.outcome === 'valid');
   return {
-    [name]: { className: state.dragging === name ? 'drop dragging' : 'drop' },
+    // An owner's view shows the boxes only with the tools.
+    [name]: { className: state.dragging === name ? 'drop dragging' : 'drop', hidden: isOwners(state) && !state.tools },
     [`${name}Reading`]: { text: box.busy && reading.read >= 0 ? say.reading(reading.name, reading.read, reading.size) : '' },
     [`${name}Stop`]: { hidden: !box.busy },
     [`${name}Verdict`]: { text: verdict, className: box.ended || answer === null ? 'verdict' : `verdict ${good ? 'good' : 'bad'}` },
   };
 }
 
+/** The box that holds a file of the firmware list, once it has answered. @param {State} state */
+function heldBox(state) {
+  const { convert, check } = state;
+  return convert.held && convert.answer ? convert : check.held && check.answer ? check : null;
+}
+
 /** What the page says of the firmware it holds: what went wrong with it, or what it is. @param {State} state */
 function heldLine(state) {
   if (state.manifest.trouble) return state.manifest.trouble;
-  const { convert, check } = state;
-  const box = convert.held && convert.answer ? convert : check.held && check.answer ? check : null;
-  return box && box.held ? say.held(box.held) : '';
+  const box = heldBox(state);
+  if (!box || !box.held || !box.answer) return '';
+  const good = box.answer.outcome === 'converted' || box.answer.outcome === 'valid';
+  return good ? say.held(box.held) : say.heldRefused(box.held.name);
+}
+
+/** The product a firmware list offers, its version and notes, and the file it holds. @param {State} state @returns {Record<string, Shown>} */
+function productView(state) {
+  const { firmwares, chosen, name } = state.manifest;
+  const several = firmwares.length > 1;
+  const held = heldBox(state)?.held;
+  return {
+    product: { hidden: !isOwners(state) },
+    productName: { text: name || say.TITLES.product },
+    productVersion: { text: firmwares[chosen] && !several ? say.versionLine(firmwares[chosen].version) : '' },
+    versions: { hidden: !several },
+    version: { options: { list: firmwares.map((f, i) => ({ id: String(i), name: f.version })), chosen: String(chosen) } },
+    notes: { text: firmwares[chosen]?.notes ?? '' },
+    held: { text: heldLine(state) },
+    heldSha: { text: held ? say.heldSha(held.name, held.sha256) : '' },
+  };
 }
 
 /** @param {State} state @returns {Record<string, Shown>} */
 function convertView(state) {
   const answer = state.convert.answer;
-  const { firmwares, chosen } = state.manifest;
   const download = downloadOf(state);
   return {
     ...boxView(state, 'convert'),
     convertHint: { text: answer ? say.convertHint(answer, state.convert.name) : '' },
     messages: { text: answer ? say.convertMessages(answer) : '' },
     map: { text: answer ? answer.map : '' },
-    held: { text: heldLine(state) },
-    versions: { hidden: firmwares.length < 2 },
-    version: { options: { list: firmwares.map((f, i) => ({ id: String(i), name: f.version })), chosen: String(chosen) } },
-    notes: { text: firmwares[chosen]?.notes ?? '' },
     download: { disabled: download === null, text: download ? say.downloadLabel(download.name) : say.DOWNLOAD_NOTHING },
   };
 }
@@ -114,6 +143,41 @@ function checkView(state) {
 /** Why the browser cannot send, if it cannot. @param {State} state */
 const deniedLine = (state) => ({ missing: say.midiMissing, refused: say.midiRefused, '': () => '' })[state.midi.denied](state.userAgent);
 
+/**
+ * What a screen reader hears of a send: the tenth it has reached, and while it runs the time left
+ * as it was when that tenth was reached. @param {State['send']['shown']} shown @param {boolean} running
+ */
+function progressSaid(shown, running) {
+  if (!shown || shown.last < 0) return '';
+  const { plan, last } = shown;
+  const tenth = (/** @type {number} */ i) => Math.floor((say.handed(plan, i) * 10) / plan.blocks);
+  let first = last;
+  while (first > 0 && tenth(first - 1) === tenth(last)) first--;
+  return say.progressSaid(tenth(last), running ? say.secondsLeft(plan, first) : 0);
+}
+
+/** What an owner's view shows of sending, and what it keeps to the tools. @param {State} state @returns {Record<string, Shown>} */
+function ownersSendView(state) {
+  const owner = isOwners(state);
+  const offer = offerOf(state);
+  const held = heldOffer(state);
+  const download = downloadOf(state);
+  const product = state.manifest.name;
+  const label = !owner ? say.SEND : held ? say.updateLabel(product, held.version) : offer ? say.sendLabel(offer.name)
+    : product ? say.updateLabel(product, '') : say.SEND;
+  return {
+    sendTitle: { text: owner ? say.TITLES.update : say.TITLES.send },
+    sendButton: { disabled: !canSend(state), text: label },
+    sendSourceLine: { hidden: owner && !state.tools },
+    pauseField: { hidden: owner && !state.tools },
+    // Where the browser cannot send, the owner downloads the upload on offer instead.
+    sendInstead: { hidden: !owner || !state.midi.denied || download === null },
+    sendDownload: { text: download ? say.downloadLabel(download.name) : say.DOWNLOAD_NOTHING },
+    details: { hidden: !owner, open: state.open.details },
+    help: { open: !owner || state.open.help, className: owner ? '' : 'plain' },
+  };
+}
+
 /** @param {State} state @returns {Record<string, Shown>} */
 function sendView(state) {
   const { midi, sending, send, test } = state;
@@ -129,10 +193,11 @@ function sendView(state) {
     inputPort: { options: { list: midi.ports.inputs, chosen: chosenPort(midi.ports.inputs, midi.input) } },
     pauseLabel: { text: say.pauseLabel(limits.pause_max_ms) },
     pause: { min: '0', max: String(limits.pause_max_ms), value: state.pause },
-    sendButton: { disabled: !canSend(state) },
     cancelButton: { disabled: sending === null },
-    progress: { max: shown ? shown.plan.blocks : 1, value: shown ? say.handed(shown.plan, shown.last) : 0 },
-    progressText: { text: shown && shown.last >= 0 ? say.progress(shown.plan, shown.last) : '' },
+    // An owner sees the bar once something is sent.
+    progress: { hidden: isOwners(state) && !shown, max: shown ? shown.plan.blocks : 1, value: shown ? say.handed(shown.plan, shown.last) : 0 },
+    progressText: { text: shown && shown.last >= 0 ? say.progress(shown.plan, shown.last, sending !== null) : '' },
+    progressSaid: { text: progressSaid(shown, sending !== null) },
     sendResult: { text: send.result },
     sendDetail: { text: send.detail },
     testButton: { disabled: !canTest(state) },
@@ -140,6 +205,7 @@ function sendView(state) {
     testStatus: { text: test.status },
     testReport: { text: test.reports.join('') },
     pageReport: { text: state.pageReport },
+    ...ownersSendView(state),
   };
 }
 
@@ -151,15 +217,21 @@ function sendView(state) {
 export function viewOf(state) {
   const line = state.failure || (state.outdated ? say.OUTDATED : '');
   const status = { ...(line ? { text: line } : {}), hidden: !line && state.limits !== null };
-  if (!state.limits) return { show: { status }, focus: '' };
+  const workings = isOwners(state) ? 'details' : 'boxes';
+  // Before the core answers, only the layout: an owner never sees the toolbox meanwhile.
+  const owner = isOwners(state) && !state.tools;
+  if (!state.limits) {
+    return { show: { status, convert: { hidden: owner }, check: { hidden: owner }, ...productView(state), ...ownersSendView(state) }, focus: '', workings };
+  }
   const { firmware_types: firmwares, upload_types: uploads } = state.limits;
   const shown = seen(state);
   return {
     show: {
       status, hexFile: { accept: firmwares }, checkHexFile: { accept: firmwares }, syxFile: { accept: uploads },
-      ...convertView(shown), ...checkView(shown), ...sendView(shown),
+      ...productView(shown), ...convertView(shown), ...checkView(shown), ...sendView(shown),
     },
     focus: state.focus,
+    workings,
   };
 }
 
@@ -218,6 +290,11 @@ export function apply(view, el) {
       else if (field === 'options') fillOptions(e, /** @type {any} */ (value));
       else if (e[field] !== value) e[field] = value;
     }
+  }
+  const [convertHome, checkHome] = view.workings === 'details' ? [el.details, el.details] : [el.convert, el.check];
+  if (el.convertWorkings.parentNode !== convertHome) {
+    convertHome.append(el.convertWorkings);
+    checkHome.append(el.checkWorkings);
   }
   if (view.focus) elements[view.focus]?.focus();
 }

@@ -82,6 +82,17 @@ export function checkHint(c, name) {
   return '';
 }
 
+// The headings and buttons whose words depend on what the updater offers and to whom.
+export const TITLES = { product: 'Firmware update', send: '3. Send to the device', update: 'Connect and update', details: 'Details', help: 'Trouble sending? Test the MIDI interface' };
+export const SEND = 'Send';
+/** The owner's Send: the product brought to `version`, or (with no version) only named. @param {string} product @param {string} version */
+export const updateLabel = (product, version) => (version ? `Update the ${product} to ${version}` : `Update the ${product}`);
+/** Send, for a file of the owner's own choosing. @param {string} name */
+export const sendLabel = (name) => `Send ${name}`;
+/** The product and the version the list offers. @param {string} version */
+export const versionLine = (version) => `Firmware ${version}`;
+
+export const SEND_WITH_TOOL = 'To update without Web MIDI, download the upload and send the .syx file to the device with a SysEx tool.';
 export const DOWNLOAD_NOTHING = 'Download the upload';
 /** @param {string} name */
 export const downloadLabel = (name) => `Download ${name}`;
@@ -89,13 +100,21 @@ export const NOTHING_TO_SEND = 'convert a firmware or check an upload first.';
 /** What Send sends. @param {{ name: string, bytes: Uint8Array, how: 'converted' | 'checked' | 'being sent' }} o */
 export const offer = (o) => `${o.name} (${o.how}, ${o.bytes.length} bytes)`;
 
-/** The firmware (or upload) that the page holds, and what became of it. @param {{ name: string, sha256: string, kept: boolean, upload?: boolean }} h */
+/**
+ * In one line, the firmware (or upload) that the page holds: whether it matches the SHA-256 its
+ * list publishes, and whether it was kept from a visit before.
+ * @param {{ name: string, published: boolean, kept: boolean, upload?: boolean }} h
+ */
 export function held(h) {
   const what = h.upload ? 'upload' : 'firmware';
-  const kept = h.kept ? `, kept from your last visit: the network cannot be reached now, so a newer ${what} may be published here since.` : '.';
-  const then = h.upload ? 'It is checked below, and offered to send if it is valid' : 'It is converted below, ready to download or send';
-  return `This page holds the ${what} ${h.name} (SHA-256 ${h.sha256})${kept} ${then}; you can still choose another file.`;
+  const line = h.published ? `${h.name} matches the SHA-256 its maker published.` : `This page holds the ${what} ${h.name}.`;
+  return h.kept ? `${line} It was kept from your last visit: the network cannot be reached now, so a newer ${what} may be published since.` : line;
 }
+/** The whole SHA-256 of the file the page holds. @param {string} name @param {string} sha256 */
+export const heldSha = (name, sha256) => `SHA-256 of ${name}: ${sha256}`;
+/** A firmware of the list that the converter (or the check) refused. @param {string} name */
+export const heldRefused = (name) => `The file ${name} published here cannot be sent: ${name.endsWith('.syx') ? 'the check' : 'the converter'} ` +
+  "refused it (Details says why). Tell the site's maker.";
 /** A firmware whose bytes are not the ones its manifest names. @param {string} name @param {string} wanted @param {string} got */
 export const heldMismatch = (name, wanted, got) => `The firmware ${name} is not the one this page's firmware list names: ` +
   `its SHA-256 is ${got}, the list gives ${wanted}. The site may be copied only in part, or the file kept from an older ` +
@@ -165,8 +184,17 @@ export const MIDI_NO_PORT = 'MIDI is ready, but no output port is connected. Con
 
 /** Blocks handed over once plan step `i` is. @param {Plan} plan @param {number} i */
 export const handed = (plan, i) => Math.max(0, plan.block[Math.max(0, i)]);
-/** @param {Plan} plan @param {number} i */
-export const progress = (plan, i) => `block ${handed(plan, i)} of ${plan.blocks}`;
+/**
+ * Whole seconds until the line has carried the last message, once plan step `i` is handed over:
+ * the plan's own schedule, which is exact at DIN pacing. @param {Plan} plan @param {number} i
+ */
+export const secondsLeft = (plan, i) => Math.max(0, Math.ceil((plan.end_us[plan.steps - 1] - plan.at_us[Math.max(0, i)]) / 1e6));
+/** @param {number} s */
+const timeLeft = (s) => (s > 0 ? `, about ${s} s left` : '');
+/** How far a send has come; with the time left while it runs. @param {Plan} plan @param {number} i @param {boolean} running */
+export const progress = (plan, i, running = true) => `block ${handed(plan, i)} of ${plan.blocks}${running ? timeLeft(secondsLeft(plan, i)) : ''}`;
+/** What a screen reader hears of a send at `tenth` tenths, `seconds` before its end. @param {number} tenth @param {number} seconds */
+export const progressSaid = (tenth, seconds) => `${tenth * 10} % sent${timeLeft(seconds)}.`;
 /** @param {Plan} plan @param {number} last the last step handed over */
 export const sendCancelled = (plan, last) => `Cancelled after block ${handed(plan, last)} of ${plan.blocks}; send the whole upload again.`;
 /** A port lost mid-send; nothing reached the device if not one message was handed over. @param {Plan} plan @param {number} last */
@@ -188,6 +216,10 @@ export const sendInterrupted = (name, plan, last) => `The last send of ${name} w
 export const sendDone = (name, bytes, port, plan, limits) => `Sent ${name}: ${plan.blocks} data blocks, ${bytes} bytes, to ` +
   `${port} in ${seconds(plan.end_us[plan.steps - 1])} s, paced at DIN MIDI speed (${grouped(limits.din_bytes_per_second)} ` +
   `bytes/s) with ${plan.pause_ms} ms extra between frames.`;
+
+/** What an owner's update did: the firmware and its version, sent whole. @param {string} product @param {string} version @param {string} name @param {Plan} plan */
+export const updated = (product, version, name, plan) => `Done: the ${product} was sent firmware ${version} (${name}), the ` +
+  `whole upload in ${seconds(plan.end_us[plan.steps - 1])} s.`;
 
 export const TEST_PATTERN_NAME = 'test-pattern.syx';
 /** @param {number} pause */

@@ -105,6 +105,12 @@ describe('sentences', () => {
     const p = plan({ pause_ms: 30, end_us: [0, 0, 0, 0, 267600] });
     const rows = [
       [say.progress(p, 0), 'block 0 of 3'], [say.progress(p, 1), 'block 0 of 3'], [say.progress(p, 4), 'block 3 of 3'],
+      // The time left is the plan's, in whole seconds rounded up, until the last message is through.
+      ...[[0, 'block 0 of 3, about 6 s left'], [1, 'block 0 of 3, about 4 s left'], [3, 'block 2 of 3, about 1 s left'], [4, 'block 3 of 3']]
+        .map(([i, said]) => [say.progress(plan({ at_us: [0, 1100000, 4200000, 4300000, 5100000], end_us: [0, 0, 0, 0, 5100000] }), i), said]),
+      [say.progressSaid(3, 5), '30 % sent, about 5 s left.'], [say.progressSaid(10, 0), '100 % sent.'],
+      [say.updateLabel('Tarvenbox', '1.2'), 'Update the Tarvenbox to 1.2'],
+      [say.updated('Tarvenbox', '1.2', 't.syx', p), 'Done: the Tarvenbox was sent firmware 1.2 (t.syx), the whole upload in 0.27 s.'],
       [say.sendCancelled(p, -1), 'Cancelled after block 0 of 3; send the whole upload again.'],
       [say.sendCancelled(p, 3), 'Cancelled after block 2 of 3; send the whole upload again.'],
       [say.portLost(p, -1), 'The MIDI port was lost before anything was sent: nothing reached the device. Connect the interface ' +
@@ -119,11 +125,9 @@ describe('sentences', () => {
         'and choose its port, then press Send or Test the interface again.'],
       [say.testCancelled(1000, p, 2), 'Test cancelled at 1000 ms extra between frames after block 1.'],
       [say.offer({ name: 'a.syx', bytes: bytes(7), how: 'checked' }), 'a.syx (checked, 7 bytes)'],
-      [say.held({ name: 'b.hex', sha256: 'ab', kept: false }), 'This page holds the firmware b.hex (SHA-256 ab). It is converted ' +
-        'below, ready to download or send; you can still choose another file.'],
-      [say.held({ name: 'b.hex', sha256: 'ab', kept: true }), 'This page holds the firmware b.hex (SHA-256 ab), kept from your ' +
-        'last visit: the network cannot be reached now, so a newer firmware may be published here since. It is converted below, ' +
-        'ready to download or send; you can still choose another file.'],
+      [say.held({ name: 'b.hex', published: true, kept: false }), 'b.hex matches the SHA-256 its maker published.'],
+      [say.held({ name: 'b.hex', published: false, kept: true }), 'This page holds the firmware b.hex. It was kept from your ' +
+        'last visit: the network cannot be reached now, so a newer firmware may be published since.'],
       [say.reading('big.hex', 1048576, 209715200), 'Reading big.hex: 1,048,576 of 209,715,200 bytes'],
     ];
     for (const [got, wanted] of rows) assert.equal(got, wanted);
@@ -319,8 +323,7 @@ describe("a maker's manifest", () => {
       [say.heldMissing('t.hex', 404), "This page holds the firmware t.hex, but it could not be fetched: the server answered 404. " +
         "The site may be copied only in part. Reload the page; if this stays, tell the site's maker, or choose the firmware's file yourself."],
       [say.heldMissing('t.hex', 'network'), /^This page holds the firmware t\.hex, but it could not be fetched: the network cannot be reached\. Reload the page when it can/],
-      [say.held({ name: 'b.syx', sha256: 'ab', kept: false, upload: true }), 'This page holds the upload b.syx (SHA-256 ab). It is ' +
-        'checked below, and offered to send if it is valid; you can still choose another file.'],
+      [say.held({ name: 'b.syx', published: false, kept: false, upload: true }), 'This page holds the upload b.syx.'],
     ];
     for (const [got, wanted] of rows) {
       if (wanted instanceof RegExp) assert.match(got, wanted);

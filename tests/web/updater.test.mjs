@@ -115,7 +115,7 @@ function harness({ midi = fakeMidi(), stored = {}, sites = {}, refused = false }
       if (refused || !options.sysex) throw new DOMException('denied', 'SecurityError');
       return midi.access;
     }),
-    emit: (type, detail) => h.events.push({ type, ...detail }),
+    emit: (type, detail) => h.events.push({ type, ...detail, at: clock.now() }),
     render: (view) => { h.view = view; },
     copy: async (text) => { h.copied.push(text); },
   });
@@ -198,7 +198,7 @@ describe('the boxes and the manifest', () => {
     assert.ok(h.core.stopped.includes('convert'), 'the read of the old firmware ends');
     await h.core.answer('convert', converted('two.hex'));
     assert.equal(h.updater.offer().name, 'two.syx');
-    assert.match(h.shown('held').text, /^This page holds the firmware two\.hex /);
+    assert.equal(h.shown('held').text, say.held({ name: 'two.hex', published: false, kept: false }));
     // The list's upload is being fetched, its converted firmware still held in the other box.
     h.updater.chooseVersion(1);
     await until(() => h.fetched.length === 5);
@@ -225,10 +225,14 @@ describe('the boxes and the manifest', () => {
     const asked = await h.core.answer('check', checkedAs('valid'));
     assert.deepEqual([asked.args.upload.name, asked.args.firmware], ['up.syx', null]);
     assert.deepEqual(h.updater.offer(), { name: 'up.syx', bytes: 2 });
-    assert.equal(h.shown('held').text, say.held({ name: 'up.syx', sha256: await sha(upload), kept: false, upload: true }));
+    assert.equal(h.shown('held').text, say.held({ name: 'up.syx', published: false, kept: false, upload: true }));
+    assert.equal(h.shown('heldSha').text, say.heldSha('up.syx', await sha(upload)));
+    // Where the browser cannot send, the owner downloads the upload exactly as published.
+    assert.deepEqual(h.updater.download(), { name: 'up.syx', bytes: upload });
     h.updater.chooseVersion(1);
     await h.core.answer('check', checkedAs('invalid'));
-    assert.equal(h.updater.offer(), null);
+    assert.deepEqual([h.updater.offer(), h.updater.download()], [null, null]);
+    assert.equal(h.shown('held').text, say.heldRefused('bad.syx'));
     assert.deepEqual(h.failures(), [`refused: ${say.checkVerdict(checkedAs('invalid'))}`]);
     assert.deepEqual(h.fetched.map((f) => f.cache), ['no-cache', 'no-cache', 'no-cache']);
   });
@@ -337,6 +341,93 @@ describe('sending', () => {
     assert.equal(h.view, rendered, 'nothing is shown once disposed');
     assert.match(h.store.get('ferrolet.interruptedSend https://maker.example/support/m.json'), /cut off after block 1 of 2/,
       'the notice waits for the next visit, under its manifest');
+  });
+});
+
+describe("an owner's view", () => {
+  const hex = new TextEncoder().encode(':00000001FF\r\n');
+  const site = async () => ({ 'https://maker.example/support/m.json': { name: 'Tarvenbox',
+    firmwares: [{ version: '1.2', file: 't.hex', sha256: await sha(hex), notes: 'Faster.' }] }, 'https://maker.example/support/t.hex': hex });
+  // What the owner sees of each step: which parts show, and what Send and its neighbours say.
+  const seen = (h) => {
+    const on = (name) => !h.shown(name).hidden;
+    return { toolbox: on('convert') || on('check') || on('sendSourceLine') || on('pauseField'), product: on('product'),
+      workings: h.view.workings, send: [h.shown('sendButton').text, h.shown('sendButton').disabled], instead: on('sendInstead'),
+      help: h.shown('help').open };
+  };
+  const owner = (over) => ({ toolbox: false, product: true, workings: 'details', instead: false, help: false, ...over });
+
+  test('each step shows only what the owner needs: product, Connect, Update, progress, outcome', async () => {
+    const update = say.updateLabel('Tarvenbox', '1.2');
+    const rows = [
+      { name: 'nothing chosen yet', steps: async () => {}, seen: owner({ send: [say.updateLabel('Tarvenbox', ''), true] }) },
+      { name: 'offered', steps: async (h) => { await h.core.answer('convert', converted('t.hex')); await h.updater.findPorts(); },
+        seen: owner({ send: [update, false] }), held: say.held({ name: 't.hex', published: true, kept: false }) },
+      { name: 'sending', steps: async (h) => {
+        await h.core.answer('convert', converted('t.hex'));
+        await h.updater.findPorts();
+        h.updater.send();
+        await h.core.answer('plan', { ...plan, at_us: [0, 1000000, 2000000], end_us: [3200, 1003200, 2403200] });
+        await h.clock.advance(60);
+      }, seen: owner({ send: [update, true] }), progress: say.progress({ ...plan, at_us: [0], end_us: [0, 0, 2403200] }, 0) },
+      { name: 'sent', steps: async (h) => {
+        await h.core.answer('convert', converted('t.hex'));
+        await h.updater.findPorts();
+        h.updater.send();
+        await h.core.answer('plan', plan);
+        await h.clock.advance(500);
+      }, seen: owner({ send: [update, false] }), result: say.updated('Tarvenbox', '1.2', 't.syx', plan) },
+      { name: 'failed', steps: async (h) => {
+        await h.core.answer('convert', converted('t.hex'));
+        await h.updater.findPorts();
+        h.midi.out.busy = true;
+        const sending = h.updater.send();
+        await h.core.answer('plan', plan);
+        await sending;
+      }, seen: owner({ send: [update, false], help: true }), result: say.portUnavailable('out port') },
+      { name: 'no Web MIDI', midi: null, steps: async (h) => { await h.core.answer('convert', converted('t.hex')); },
+        seen: owner({ send: [update, true], instead: true }) },
+      { name: 'out of date', midi: null, steps: async (h) => { await h.core.answer('convert', converted('t.hex')); h.updater.outdated(); },
+        seen: owner({ send: [say.updateLabel('Tarvenbox', ''), true] }), held: '' },
+      { name: 'with the tools', tools: true, steps: async () => {}, seen: owner({ toolbox: true, send: [say.updateLabel('Tarvenbox', ''), true] }) },
+    ];
+    for (const row of rows) {
+      const h = harness({ sites: await site(), midi: row.midi === null ? null : undefined });
+      const starting = h.updater.start({ manifest: 'm.json', tools: row.tools, fromFile: false, picked: () => ({}) });
+      assert.equal(seen(h).toolbox, Boolean(row.tools), `${row.name}: no toolbox while the core loads`);
+      await h.core.answer('limits', limits);
+      await starting;
+      await until(() => h.shown('productName').text === 'Tarvenbox');
+      await row.steps(h);
+      assert.deepEqual(seen(h), row.seen, row.name);
+      assert.equal(h.shown('notes').text, row.held === '' ? '' : 'Faster.', row.name);
+      if (row.held !== undefined) assert.equal(h.shown('held').text, row.held, row.name);
+      if (row.progress) assert.equal(h.shown('progressText').text, row.progress, row.name);
+      if (row.result) assert.equal(h.shown('sendResult').text, row.result, row.name);
+    }
+    // Without a list the element is the full updater: every box, the workings in them, the test open.
+    const plain = harness();
+    await plain.start();
+    assert.deepEqual(seen(plain), { toolbox: true, product: false, workings: 'boxes', send: [say.SEND, true], instead: false, help: true });
+  });
+
+  test('the host hears of progress once a block, at most every 250 ms, and once at the end', async () => {
+    // Blocks 100 ms apart, then 400 ms apart.
+    const at = [0, ...Array.from({ length: 10 }, (_, i) => (i + 1) * 100000), ...Array.from({ length: 3 }, (_, i) => 1000000 + (i + 1) * 400000)];
+    const long = { steps: at.length, offset: at.map(() => 0), length: at.map(() => 1), at_us: at, end_us: at.map((t) => t + 3200),
+      block: at.map((_, i) => i || -1), blocks: at.length - 1, pause_ms: 0 };
+    const h = harness();
+    await readyToSend(h);
+    h.updater.send();
+    await h.core.answer('plan', long);
+    await h.clock.advance(1050);
+    // A screen reader hears the tenths, with the time left while the send runs.
+    assert.equal(h.shown('progressSaid').text, say.progressSaid(7, 2));
+    await h.clock.advance(2000);
+    const told = h.events.filter((e) => e.type === 'ferrolet-progress').map(({ block, secondsLeft, at: t }) => [block, secondsLeft, t]);
+    assert.deepEqual(told, [[1, 3, 100], [4, 2, 400], [7, 2, 700], [10, 2, 1000], [11, 1, 1400], [12, 1, 1800], [13, 1, 2200], [13, 0, 2263.2]]);
+    assert.ok(h.events.every((e) => e.type !== 'ferrolet-progress' || e.blocks === 13));
+    assert.equal(h.shown('progressSaid').text, say.progressSaid(10, 0));
   });
 });
 

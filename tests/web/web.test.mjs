@@ -160,6 +160,8 @@ function pageSetup(mode) {
   for (const type of ['ferrolet-ready', 'ferrolet-sent', 'ferrolet-failed']) {
     document.addEventListener(type, (e) => window.events.push({ type, from: e.target.id, ...e.detail }));
   }
+  window.progress = [];
+  document.addEventListener('ferrolet-progress', (e) => window.progress.push(e.detail));
   window.midiRequests = 0;
   const valid = (d) => {
     if (d.length === 0 || d[0] < 0x80) return false;
@@ -209,6 +211,7 @@ function pageSetup(mode) {
     addEventListener() {},
   };
   window.copied = [];
+  if (mode === 'none') return void delete Navigator.prototype.requestMIDIAccess;
   Object.defineProperty(navigator, 'clipboard', { configurable: true, value: { writeText: async (t) => { window.copied.push(t); } } });
   Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', {
     configurable: true,
@@ -697,9 +700,24 @@ for (const browserName of BROWSERS) {
         return { styled: window.styledWhenBuilt, shown, held };
       }), { styled: true, shown: ['Loading…'], held: ['slot'] });
       assert.equal(await verdictOf(page, 'convert'), BLINK_CONVERTED);
-      assert.equal(await text(page, '#held'), say.held({ name: 'tarvenbox-1.2.hex', sha256: sha(example), kept: false }));
+      // The owner's view: the product, its version and notes; no file picker and none of the
+      // command's lines until Details is opened.
+      assert.equal(await text(page, '#held'), say.held({ name: 'tarvenbox-1.2.hex', published: true, kept: false }));
+      assert.equal(await text(page, '#product-name'), 'Tarvenbox');
       assert.equal(await text(page, '#notes'), NOTES_12);
       assert.deepEqual(await page.$$eval('ferrolet-updater >>> #version option', (o) => o.map((e) => e.textContent)), ['1.2', '1.1']);
+      const shown = (p) => p.evaluate(() => ['#hex-file', '#syx-file', '#convert-messages', '#convert-map', '#check-report', '#download',
+        '#held-sha'].filter((s) => $(s).checkVisibility()));
+      assert.deepEqual(await shown(page), []);
+      await accessible(page, "an owner's view");
+      await page.click('ferrolet-updater >>> #details > summary');
+      assert.deepEqual(await shown(page), ['#convert-messages', '#convert-map', '#download', '#held-sha']);
+      assert.equal(await text(page, '#held-sha'), say.heldSha('tarvenbox-1.2.hex', sha(example)));
+      await accessible(page, "an owner's view with its details");
+      await page.setViewport({ width: 360, height: 800 });
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), 'nothing runs out sideways at 360 px');
+      await shot(page, 'owner-details-360px');
+      await page.setViewport({ width: 800, height: 600 });
       await page.click('ferrolet-updater >>> #download');
       const wanted = command(ferrolet, ['tarvenbox-1.2.hex'], { 'tarvenbox-1.2.hex': example }).file('tarvenbox-1.2.syx');
       assert.deepEqual(Buffer.from((await downloaded(page)).bytes), wanted);
@@ -711,18 +729,38 @@ for (const browserName of BROWSERS) {
       await page.click('ferrolet-updater >>> #download');
       assert.deepEqual(Buffer.from((await downloaded(page)).bytes),
         command(ferrolet, ['tarvenbox-1.1.hex'], siteFirmwares).file('tarvenbox-1.1.syx'));
-      // A whole upload sent through Web MIDI is told as such.
-      await page.click('ferrolet-updater >>> #find-ports');
-      await until(page, () => !$('#send-button').disabled);
-      await page.click('ferrolet-updater >>> #send-button');
+      // By keyboard, in the order it is done: connect, output, Update. The send shows the time
+      // left, tells the host how far it has come and that it is done; its frames are the upload.
+      await page.focus('ferrolet-updater >>> #version');
+      const path = [];
+      for (const key of ['Tab', 'Enter', 'Tab']) {
+        await page.keyboard.press(key);
+        path.push(await page.evaluate(() => $active()));
+      }
+      // (Found, the ports take the focus: the output is chosen next.)
+      assert.deepEqual(path, ['find-ports', 'port', 'send-button']);
+      assert.equal(await text(page, '#send-button'), say.updateLabel('Tarvenbox', '1.1'));
+      await page.evaluate(() => { window.sent = []; });
+      await page.keyboard.press('Enter');
+      await until(page, () => / about \d+ s left$/.test($('#progress-text').textContent));
       await until(page, () => window.events.some((e) => e.type === 'ferrolet-sent'));
       assert.deepEqual((await events(page)).filter((e) => e.type === 'ferrolet-sent'), [{ type: 'ferrolet-sent', from: '', name: 'tarvenbox-1.1.syx', bytes: 20180 }]);
+      assert.equal(await text(page, '#send-result'), say.updated('Tarvenbox', '1.1', 'tarvenbox-1.1.syx', { steps: 1, end_us: [20180 * US_PER_BYTE] }));
+      const frames = await page.evaluate(() => window.sent.map((m) => m.bytes));
+      assert.deepEqual(Buffer.from([...frames[0], ...new Array(62).fill(0), ...frames.slice(1).flat()]),
+        command(ferrolet, ['tarvenbox-1.1.hex'], siteFirmwares).file('tarvenbox-1.1.syx'), 'the frames with the gap put back');
+      const progress = await page.evaluate(() => window.progress);
+      assert.ok(progress.length >= 3 && progress.every((p, i) => p.blocks === 128 && (i === 0 || p.block > progress[i - 1].block || i === progress.length - 1)));
+      assert.deepEqual(progress.at(-1), { block: 128, blocks: 128, secondsLeft: 0 });
       // A send cut off is not told as sent.
       await startSending(page, 1000, 3);
       await page.click('ferrolet-updater >>> #cancel-button');
       await until(page, () => $('#send-result').textContent.startsWith('Cancelled'));
       assert.deepEqual((await events(page)).filter((e) => e.type === 'ferrolet-sent'), []);
-      await accessible(page, "a maker's page");
+      // With the tools, the pickers and the Check box are there too.
+      await page.evaluate(() => { document.querySelector('ferrolet-updater').tools = true; });
+      await until(page, () => $('#hex-file').checkVisibility() && $('#check').checkVisibility());
+      await accessible(page, "an owner's view with the tools");
       assert.deepEqual(failed, []);
       assert.ok(!asked.includes('/sw.js'), 'a service worker asked for on a maker\'s site');
       await shot(page, 'maker-site');
@@ -749,6 +787,17 @@ for (const browserName of BROWSERS) {
       assert.deepEqual(await events(other), [{ type: 'ferrolet-failed', from: '', code: 'integrity', message: mismatch }]);
       assert.deepEqual(await other.evaluate(() => window.cspViolations), []);
       await other.browserContext().close();
+      // No Web MIDI: the upload on offer is a visible Download, a list's .syx exactly as published.
+      const noMidi = await open('none', { url: `${url}manifest.html` });
+      await until(noMidi, () => $('#send-instead').checkVisibility() && !$('#send-download').disabled);
+      await noMidi.click('ferrolet-updater >>> #send-download');
+      assert.deepEqual(Buffer.from((await downloaded(noMidi)).bytes), wanted);
+      await noMidi.evaluate(() => { document.querySelector('ferrolet-updater').manifest = 'fw/uploads.json'; });
+      await until(noMidi, () => document.querySelector('ferrolet-updater').offer?.name === 'blink.syx');
+      await noMidi.click('ferrolet-updater >>> #send-download');
+      assert.deepEqual((await downloaded(noMidi)).name, 'blink.syx');
+      assert.deepEqual(Buffer.from((await downloaded(noMidi)).bytes), blinkUpload);
+      await noMidi.browserContext().close();
       // Two elements on one page under a hostile stylesheet: each keeps its own state, its
       // controls stay visible, its styles stay inside, and the host themes it where it may.
       const two = await open('fake', { url: `${url}two.html` });
@@ -813,7 +862,6 @@ for (const browserName of BROWSERS) {
 
     test('after one visit the page, with a firmware inside or without, works without the network', async () => {
       const heldDir = join(root, 'build/web-firmware');
-      const blinkSha = createHash('sha256').update(example).digest('hex');
       for (const dir of [pageDir, heldDir]) {
         const { server, url } = await servePage({ dir });
         // What an earlier version of the page left: a new one replaces it.
@@ -839,7 +887,8 @@ for (const browserName of BROWSERS) {
         await isReady(page);
         if (dir === heldDir) {
           assert.equal(await verdictOf(page, 'convert'), BLINK_CONVERTED);
-          assert.equal(await text(page, '#held'), say.held({ name: 'blink.hex', sha256: blinkSha, kept: true }));
+          assert.equal(await text(page, '#held'), say.held({ name: 'blink.hex', published: true, kept: true }));
+          await page.click('ferrolet-updater >>> #details > summary');
           await page.click('ferrolet-updater >>> #download');
           assert.deepEqual(Buffer.from((await downloaded(page)).bytes), blinkUpload);
           await shot(page, 'held-kept-offline');
@@ -875,7 +924,7 @@ for (const browserName of BROWSERS) {
       await page.reload();
       await isReady(page);
       assert.equal(await verdictOf(page, 'convert'), FULL_CONVERTED);
-      assert.match(await text(page, '#held'), /^This page holds the firmware full\.hex \(SHA-256 [0-9a-f]{64}\)\. It is converted below/);
+      assert.equal(await text(page, '#held'), say.held({ name: 'full.hex', published: true, kept: false }));
       // Once the new version's service worker has taken over, the page left open offers nothing.
       await until(leftOpen, () => !$('#status').hidden);
       assert.equal(await text(leftOpen, '#status'), say.OUTDATED);
@@ -890,7 +939,7 @@ for (const browserName of BROWSERS) {
   });
 }
 
-test('everything the page loads weighs at most 128 KB', () => {
+test('everything the page loads weighs at most 160 KB', () => {
   const total = execFileSync('sh', ['-c', `cat ${pageDir}/* | wc -c`]).toString();
-  assert.ok(Number(total) <= 128 * 1024, `${total} bytes`);
+  assert.ok(Number(total) <= 160 * 1024, `${total} bytes`);
 });
