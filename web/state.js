@@ -146,8 +146,7 @@ export const isOwners = (state) => state.manifest.address !== '';
 /** The file of the firmware list that Send offers, if that is what it offers. @param {State} state @returns {Held | null} */
 export function heldOffer(state) {
   const offer = offerOf(state);
-  const box = offer && state[offer.how === 'checked' ? 'check' : 'convert'];
-  return box && box.stamp === offer.stamp ? box.held : null;
+  return offer && state[offer.how === 'checked' ? 'check' : 'convert'].held;
 }
 
 /** The port of `ports` that is chosen: `id` while it is there, else the first. @param {Port[]} ports @param {string} id */

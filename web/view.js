@@ -188,7 +188,8 @@ function sendView(state) {
   return {
     midiStatus: { text: denied || (midi.access ? (midi.ports.outputs.length ? say.MIDI_READY : say.MIDI_NO_PORT) : '') },
     sendSource: { text: sending ? say.offer({ ...sending, how: 'being sent' }) : offer ? say.offer(offer) : say.NOTHING_TO_SEND },
-    findPorts: { disabled: false },
+    // With no Web MIDI at all, pressing it could only do nothing.
+    findPorts: { disabled: midi.denied === 'missing' },
     port: { options: { list: midi.ports.outputs, chosen: chosenPort(midi.ports.outputs, midi.output) } },
     inputPort: { options: { list: midi.ports.inputs, chosen: chosenPort(midi.ports.inputs, midi.input) } },
     pauseLabel: { text: say.pauseLabel(limits.pause_max_ms) },

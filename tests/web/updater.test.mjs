@@ -350,49 +350,48 @@ describe("an owner's view", () => {
     firmwares: [{ version: '1.2', file: 't.hex', sha256: await sha(hex), notes: 'Faster.' }] }, 'https://maker.example/support/t.hex': hex });
   // What the owner sees of each step: which parts show, and what Send and its neighbours say.
   const seen = (h) => {
-    const on = (name) => !h.shown(name).hidden;
-    return { toolbox: on('convert') || on('check') || on('sendSourceLine') || on('pauseField'), product: on('product'),
-      workings: h.view.workings, send: [h.shown('sendButton').text, h.shown('sendButton').disabled], instead: on('sendInstead'),
-      help: h.shown('help').open };
+    const on = (name) => !h.shown(name)?.hidden;
+    return { toolbox: on('convert') || on('check') || on('sendSourceLine') || on('pauseField'), product: on('product'), details: on('details'), bar: on('progress'),
+      workings: h.view.workings, find: !h.shown('findPorts')?.disabled, send: [h.shown('sendButton').text, h.shown('sendButton').disabled],
+      instead: on('sendInstead'), help: h.shown('help').open };
   };
-  const owner = (over) => ({ toolbox: false, product: true, workings: 'details', instead: false, help: false, ...over });
+  const owner = (over) => ({ toolbox: false, product: true, details: true, bar: false, workings: 'details', find: true, instead: false, help: false, ...over });
 
   test('each step shows only what the owner needs: product, Connect, Update, progress, outcome', async () => {
     const update = say.updateLabel('Tarvenbox', '1.2');
+    const none = say.updateLabel('Tarvenbox', '');
+    const offered = async (h) => { await h.core.answer('convert', converted('t.hex')); await h.updater.findPorts(); };
+    const sent = (planned, ms, before = () => {}) => async (h) => {
+      await offered(h);
+      before(h);
+      const sending = h.updater.send();
+      await h.core.answer('plan', planned);
+      await h.clock.advance(ms);
+      if (ms > 60) await sending;
+    };
+    const slow = { ...plan, at_us: [0, 1000000, 2000000], end_us: [3200, 1003200, 2403200] };
     const rows = [
-      { name: 'nothing chosen yet', steps: async () => {}, seen: owner({ send: [say.updateLabel('Tarvenbox', ''), true] }) },
-      { name: 'offered', steps: async (h) => { await h.core.answer('convert', converted('t.hex')); await h.updater.findPorts(); },
-        seen: owner({ send: [update, false] }), held: say.held({ name: 't.hex', published: true, kept: false }) },
-      { name: 'sending', steps: async (h) => {
-        await h.core.answer('convert', converted('t.hex'));
-        await h.updater.findPorts();
-        h.updater.send();
-        await h.core.answer('plan', { ...plan, at_us: [0, 1000000, 2000000], end_us: [3200, 1003200, 2403200] });
-        await h.clock.advance(60);
-      }, seen: owner({ send: [update, true] }), progress: say.progress({ ...plan, at_us: [0], end_us: [0, 0, 2403200] }, 0) },
-      { name: 'sent', steps: async (h) => {
-        await h.core.answer('convert', converted('t.hex'));
-        await h.updater.findPorts();
-        h.updater.send();
-        await h.core.answer('plan', plan);
-        await h.clock.advance(500);
-      }, seen: owner({ send: [update, false] }), result: say.updated('Tarvenbox', '1.2', 't.syx', plan) },
-      { name: 'failed', steps: async (h) => {
-        await h.core.answer('convert', converted('t.hex'));
-        await h.updater.findPorts();
-        h.midi.out.busy = true;
-        const sending = h.updater.send();
-        await h.core.answer('plan', plan);
-        await sending;
-      }, seen: owner({ send: [update, false], help: true }), result: say.portUnavailable('out port') },
-      { name: 'no Web MIDI', midi: null, steps: async (h) => { await h.core.answer('convert', converted('t.hex')); },
-        seen: owner({ send: [update, true], instead: true }) },
-      { name: 'out of date', midi: null, steps: async (h) => { await h.core.answer('convert', converted('t.hex')); h.updater.outdated(); },
-        seen: owner({ send: [say.updateLabel('Tarvenbox', ''), true] }), held: '' },
-      { name: 'with the tools', tools: true, steps: async () => {}, seen: owner({ toolbox: true, send: [say.updateLabel('Tarvenbox', ''), true] }) },
+      { name: 'nothing chosen yet', steps: async () => {}, seen: owner({ send: [none, true] }) },
+      { name: 'offered', steps: offered, seen: owner({ send: [update, false] }), held: say.held({ name: 't.hex', published: true, kept: false }) },
+      { name: 'sending', steps: sent(slow, 60), seen: owner({ send: [update, true], bar: true }), progress: say.progress(slow, 0) },
+      { name: 'sent', steps: sent(plan, 500), seen: owner({ send: [update, false], bar: true }), result: say.updated('Tarvenbox', '1.2', 't.syx', plan) },
+      { name: 'port lost', steps: async (h) => { await sent(slow, 60)(h); h.midi.unplug(); await h.clock.advance(100); },
+        seen: owner({ send: [update, true], bar: true, help: true }), result: say.portLost(slow, 0) },
+      { name: 'failed', steps: sent(plan, 500, (h) => { h.midi.out.busy = true; }), seen: owner({ send: [update, false], help: true }),
+        result: say.portUnavailable('out port') },
+      { name: 'no Web MIDI', midi: null, steps: offered, seen: owner({ send: [update, true], find: false, instead: true }) },
+      { name: 'MIDI refused', refused: true, steps: offered, seen: owner({ send: [update, true], instead: true }) },
+      { name: 'out of date', midi: null, steps: async (h) => { await offered(h); h.updater.outdated(); },
+        seen: owner({ send: [none, true], find: false }), held: '' },
+      // A file of the owner's own is sent under its own name, never as the list's version.
+      { name: 'a file of their own', tools: true, steps: async (h) => {
+        await offered(h);
+        h.updater.chooseFirmware(file('mine.hex'));
+        await h.core.answer('convert', converted('mine.hex'));
+      }, seen: owner({ toolbox: true, send: [say.sendLabel('mine.syx'), false] }) },
     ];
     for (const row of rows) {
-      const h = harness({ sites: await site(), midi: row.midi === null ? null : undefined });
+      const h = harness({ sites: await site(), midi: row.midi === null ? null : undefined, refused: row.refused });
       const starting = h.updater.start({ manifest: 'm.json', tools: row.tools, fromFile: false, picked: () => ({}) });
       assert.equal(seen(h).toolbox, Boolean(row.tools), `${row.name}: no toolbox while the core loads`);
       await h.core.answer('limits', limits);
@@ -408,7 +407,7 @@ describe("an owner's view", () => {
     // Without a list the element is the full updater: every box, the workings in them, the test open.
     const plain = harness();
     await plain.start();
-    assert.deepEqual(seen(plain), { toolbox: true, product: false, workings: 'boxes', send: [say.SEND, true], instead: false, help: true });
+    assert.deepEqual(seen(plain), { toolbox: true, product: false, details: false, bar: true, workings: 'boxes', find: true, send: [say.SEND, true], instead: false, help: true });
   });
 
   test('the host hears of progress once a block, at most every 250 ms, and once at the end', async () => {
