@@ -2,7 +2,7 @@
 # Checks the release files that scripts/release.sh left in dist/: the checksums, lintian on the
 # package (with the default maintainer, only its placeholder address may be flagged), the package
 # installed and used, the Linux archive's programs, the Windows zip's programs under Wine, the web
-# zip's updater, and the source archive building.
+# zip's updater, the npm package in a maker's app, and the source archive building.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-prerequisites.sh lintian groff-base wine python3 cmake make g++
@@ -57,7 +57,7 @@ echo "the Windows zip's programs convert the example under Wine"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
   "dist/ferrolet-$version-web.zip" "$work"
 web=$work/ferrolet-$version-web
-for file in index.html ferrolet-updater.js markup.js app.js core-worker.js core-actions.js ferrolet.js ferrolet.wasm style.css; do
+for file in index.html ferrolet-updater.js markup.js app.js core-worker.js core-actions.js ferrolet.js ferrolet.wasm style.js; do
   [ -s "$web/$file" ] || { echo "the web zip lacks $file"; exit 1; }
 done
 grep -q '<ferrolet-updater>' "$web/index.html"
@@ -67,6 +67,14 @@ for file in "$web"/*; do
   [ "$name" = sw.js ] || grep -q "'$name'" "$web/sw.js" || { echo "the service worker does not keep $name"; exit 1; }
 done
 echo "the web zip holds the updater element, its core, and a service worker that keeps them all"
+
+# What a maker installs into a site built with a bundler: the package's contents, its types under
+# tsc, and an app Vite builds from it, run in Chromium under the README's strict policy.
+npm_version=$(python3 -c 'import sys; major, minor = sys.argv[1].split("."); print(f"{int(major)}.{int(minor)}.0")' "$version")
+bash scripts/install-prerequisites.sh chromium
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+FERROLET_PACKAGE="dist/ferrolet-updater-$npm_version.tgz" node --test tests/web/package.test.mjs
+echo "the npm package installs, type-checks, and works in an app built by Vite"
 
 tar -xzf "dist/ferrolet-$version.tar.gz" -C "$work"
 (cd "$work/ferrolet-$version" && cmake --preset tool >/dev/null && cmake --build --preset tool >/dev/null)

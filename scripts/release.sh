@@ -5,6 +5,9 @@
 #   ferrolet-VERSION-linux-x86_64.tar.gz    the programs linked statically, for any Linux
 #   ferrolet-VERSION-windows-x86_64.zip     ferrolet.exe and ferrolet-check.exe
 #   ferrolet-VERSION-web.zip                the web page, ready for any static web host
+#   ferrolet-updater-NPMVERSION.tgz         the updater element as an npm package, for a site built
+#                                           with a bundler (NPMVERSION: the version as npm needs
+#                                           it, 1.00 as 1.0.0), as npm pack makes it
 #   ferrolet-VERSION.tar.gz                 the source of the commit
 #   SHA256SUMS                              the checksums of all of them (sha256sum -c SHA256SUMS)
 # Every file is reproducible: times come from the commit, entries are sorted, owners and modes
@@ -19,6 +22,8 @@ bash scripts/install-prerequisites.sh g++ cmake make dpkg-dev lintian g++-mingw-
   binutils-mingw-w64-x86-64 emscripten nodejs python3 gzip xz-utils
 repo=$PWD
 version=$(sed -n 's/^set(FERROLET_VERSION \(.*\))$/\1/p' CMakeLists.txt)
+# npm takes only three numbers, without leading zeros.
+npm_version=$(python3 -c 'import sys; major, minor = sys.argv[1].split("."); print(f"{int(major)}.{int(minor)}.0")' "$version")
 commit=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
@@ -145,9 +150,19 @@ build_all() {
     bash scripts/web.sh --build-only >/dev/null
     rm -rf "$work/web" && mkdir -p "$work/web" && cp -r build/web "$work/web/ferrolet-$version-web"
     zipball "$work/web" "ferrolet-$version-web" "$out/ferrolet-$version-web.zip"
+    # The element's modules and core (not the page around it, nor its service worker), with its
+    # package.json, types and custom elements manifest.
+    local package=$work/npm/package
+    rm -rf "$work/npm" && mkdir -p "$package"
+    cp build/web/*.js build/web/ferrolet.wasm web/package/* LICENSE "$package/"
+    rm "$package/sw.js"
+    sed -i "s/@VERSION@/$npm_version/" "$package/package.json"
+    chmod 644 "$package"/*
+    settle "$package"
+    (cd "$package" && npm pack --silent --pack-destination "$out" >/dev/null)
   )
   git -C "$repo" archive --format=tar --prefix="ferrolet-$version/" "$commit" | gzip -9n >"$out/ferrolet-$version.tar.gz"
-  (cd "$out" && sha256sum ./*.deb ./*.tar.gz ./*.zip | sed 's| \./| |' >SHA256SUMS)
+  (cd "$out" && sha256sum ./*.deb ./*.tar.gz ./*.tgz ./*.zip | sed 's| \./| |' >SHA256SUMS)
 }
 
 rm -rf dist

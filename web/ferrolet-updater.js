@@ -1,12 +1,14 @@
 // <ferrolet-updater>: the updater as an element that any page can hold. Copy the page's files into
-// a folder of a site, load this module from there, and put the element on a page; with a
-// `manifest` attribute it offers the firmwares that manifest names. It finds its styles, the rest
-// of its code and its core beside this module, wherever that is. Each element keeps its own
+// a folder of a site (or import it from the package with a bundler), load this module, and put
+// the element on a page; with a `manifest` attribute it offers the firmwares that manifest names.
+// It finds the rest of its code and its core beside this module, wherever that is; its styles
+// are in its code. Each element keeps its own
 // state and its own core, in an open shadow root that the host page's styles do not reach; it
 // follows its `manifest` attribute (an owner's view of the firmwares it names) and its `tools`
 // attribute (the file pickers and the Check box beside that view), and ends all its work when it
 // is taken off its page.
 import { markup } from './markup.js';
+import { css } from './style.js';
 
 // Runs `start` once the host page has painted what it has: the first frame after this one is
 // past, so the updater's markup, styles and layout never hold the host's first paint, nor share
@@ -35,7 +37,7 @@ function settled() {
   return { promise, ...ways };
 }
 
-class FerroletUpdater extends HTMLElement {
+export class FerroletUpdater extends HTMLElement {
   static observedAttributes = ['manifest', 'tools'];
 
   /** @type {import('./updater.js').Updater | null} the mounted updater */
@@ -106,28 +108,20 @@ class FerroletUpdater extends HTMLElement {
 
   /** @param {ShadowRoot} root @param {number} mount */
   #build(root, mount) {
-    // The rest of the updater and its core load while its styles do; the markup goes in once the
-    // styles are there (or have failed), so it is never shown unstyled.
+    // The rest of the updater and its core load while the markup goes in, styled at once.
     const app = import('./app.js');
     app.catch(() => {}); // told below, once there is a status line to tell it in
     // The modules app.js reaches through others, asked for at once rather than one level at a time.
-    for (const module of ['./updater.js', './midi.js', './record.js', './view.js']) import(module).catch(() => {});
-    const styles = document.createElement('link');
-    styles.rel = 'stylesheet';
-    styles.href = new URL('style.css', import.meta.url).href;
-    const styled = new Promise((settle) => {
-      styles.addEventListener('load', settle);
-      styles.addEventListener('error', settle);
-    });
-    root.append(styles);
-    styled.then(() => {
-      if (mount !== this.#mounts) return null;
-      root.querySelector('slot')?.remove();
-      styles.insertAdjacentHTML('afterend', markup());
-      return app;
-    }).then((loaded) => {
-      if (!loaded || mount !== this.#mounts) return;
-      const { mountUpdater } = loaded;
+    import('./updater.js').catch(() => {});
+    import('./midi.js').catch(() => {});
+    import('./record.js').catch(() => {});
+    import('./view.js').catch(() => {});
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync(css);
+    root.adoptedStyleSheets = [sheet];
+    root.innerHTML = markup();
+    app.then(({ mountUpdater }) => {
+      if (mount !== this.#mounts) return;
       const ready = this.#ready;
       this.#updater = mountUpdater(this, root, this.manifest, (ok) => {
         if (ok) ready.resolve();
@@ -161,6 +155,7 @@ class FerroletUpdater extends HTMLElement {
     this.#updater?.dispose();
     this.#updater = null;
     this.shadowRoot?.replaceChildren();
+    if (this.shadowRoot) this.shadowRoot.adoptedStyleSheets = [];
     this.#ready = settled();
   }
 }

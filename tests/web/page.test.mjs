@@ -2,6 +2,7 @@
 // which answers a box still takes, the guarded storage, the checked boundary and the core's
 // client (with a worker that answers as the test says). Sentences are written out here.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 import { CALLS, orderedArgs, readResult } from '../../web/boundary.js';
 import { coreActions } from '../../web/core-actions.js';
@@ -573,5 +574,24 @@ describe("the worker's reads", () => {
       assert.equal(core.said.upload, unreadable, slices);
       assert.equal(core.fed.length, 300, slices);
     }
+  });
+});
+
+describe("the package's declarations", () => {
+  // Read from the sources, so that a part, a custom property, an event or an attribute added to
+  // the element and not declared (or declared and gone) is caught.
+  test('the custom elements manifest and the types name what the element has', () => {
+    const source = (name) => readFileSync(new URL(`../../web/${name}`, import.meta.url), 'utf8');
+    const all = (text, pattern) => [...new Set([...text.matchAll(pattern)].map((m) => m[1]))].sort();
+    const [element] = JSON.parse(source('package/custom-elements.json')).modules[0].declarations;
+    const names = (list) => list.map((x) => x.name).sort();
+    const code = ['ferrolet-updater.js', 'record.js', 'midi.js', 'app.js'].map(source).join('\n');
+    assert.deepEqual(names(element.attributes), all(source('ferrolet-updater.js'), /observedAttributes = \[(.*)\]/g)[0].match(/[a-z]+/g).sort());
+    assert.deepEqual(names(element.cssParts), all(source('markup.js'), /part="([a-z]+)"/g));
+    assert.deepEqual(names(element.cssProperties), all(source('style.js'), /var\((--ferrolet-[a-z-]+)/g));
+    assert.deepEqual(names(element.events), all(code, /(?:emit|CustomEvent)\('(ferrolet-[a-z]+)'/g));
+    const types = source('package/ferrolet-updater.d.ts');
+    assert.deepEqual(all(types, /'(ferrolet-[a-z]+)': CustomEvent/g), names(element.events));
+    for (const member of element.members) assert.match(types, new RegExp(`^  (readonly )?${member.name}: `, 'm'), member.name);
   });
 });

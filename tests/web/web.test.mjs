@@ -139,7 +139,7 @@ function pageSetup(mode) {
     built.observe(shadow, { childList: true });
   });
   whenBuilt(() => {
-    window.styledWhenBuilt = Boolean($('link[rel="stylesheet"]')?.sheet);
+    window.styledWhenBuilt = document.querySelector('ferrolet-updater').shadowRoot.adoptedStyleSheets.length > 0;
   });
   whenBuilt(() => {
     new MutationObserver(() => { window.resultAt = performance.now(); })

@@ -1,6 +1,10 @@
-/* The updater's look, inside its shadow root, where a host page's styles do not reach. A host
-   page themes it through the --ferrolet-* custom properties below, and its parts (box, title,
-   button, input, select, verdict, status) through ::part(). */
+// The updater's look, inside its shadow root, where a host page's styles do not reach. A host
+// page themes it through the --ferrolet-* custom properties below, and its parts (box, title,
+// button, input, select, verdict, status) through ::part().
+// The styles are a module's text, adopted by each element's shadow root as a constructed sheet:
+// no URL that a bundler could inline as a data: URL, which a strict style-src refuses, and no
+// moment at which the markup is there without them.
+export const css = `
 :host {
   display: block;
   color-scheme: light dark;
@@ -98,3 +102,4 @@ details.plain > summary { display: none; }
   clip-path: inset(50%);
   white-space: nowrap;
 }
+`;
