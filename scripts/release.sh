@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 twice=no
 [ "${1:-}" = "--twice" ] && twice=yes
 bash scripts/install-prerequisites.sh g++ cmake make dpkg-dev lintian g++-mingw-w64-x86-64-posix \
-  binutils-mingw-w64-x86-64 emscripten nodejs python3 gzip xz-utils
+  binutils-mingw-w64-x86-64 emscripten esbuild nodejs python3 gzip xz-utils
 repo=$PWD
 version=$(sed -n 's/^set(FERROLET_VERSION \(.*\))$/\1/p' CMakeLists.txt)
 # npm takes only three numbers, without leading zeros.

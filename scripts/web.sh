@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
 done
 cd "$(dirname "$0")/.."
 into=${into:-$PWD/build/web-firmware}
-bash scripts/install-prerequisites.sh cmake make emscripten nodejs python3
+bash scripts/install-prerequisites.sh cmake make emscripten esbuild nodejs python3
 # Debian's emscripten finds its JavaScript tools (acorn) among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null

@@ -107,10 +107,12 @@ function watchForNewVersion(updater, build, registration) {
 
 /**
  * Mounts an updater in `root`, the shadow root of the element `host`, offering from the firmware
- * list at `manifest` if there is one; `started` hears whether its core answered. Gives the updater.
- * @param {HTMLElement} host @param {ShadowRoot} root @param {string} manifest @param {(ok: boolean) => void} started
+ * list at `manifest` if there is one, in the language `language` chooses; `started` hears whether
+ * its core answered. Gives the updater.
+ * @param {HTMLElement} host @param {ShadowRoot} root @param {string} manifest
+ * @param {() => import('./updater.js').Language} language @param {(ok: boolean) => void} started
  */
-export function mountUpdater(host, root, manifest, started) {
+export function mountUpdater(host, root, manifest, language, started) {
   const el = findElements(root);
   const updater = createUpdater({
     core: startCore(),
@@ -120,6 +122,8 @@ export function mountUpdater(host, root, manifest, started) {
     midi: navigator.requestMIDIAccess ? (options) => navigator.requestMIDIAccess(options) : null,
     clock: realClock,
     emit: (type, detail) => host.dispatchEvent(new CustomEvent(type, { bubbles: true, composed: true, detail })),
+    // Each language's words load only when it is spoken.
+    words: (lang) => import(`./words-${lang}.js`).then((m) => m.default),
     render: (view) => apply(view, el),
     copy: (text) => navigator.clipboard.writeText(text),
     userAgent: navigator.userAgent,
@@ -128,7 +132,9 @@ export function mountUpdater(host, root, manifest, started) {
   });
   wire(updater, el);
   const picked = () => ({ hex: el.hexFile.files?.[0] ?? null, upload: el.syxFile.files?.[0] ?? null, firmware: el.checkHexFile.files?.[0] ?? null });
-  updater.start({ manifest, tools: host.hasAttribute('tools'), fromFile: location.protocol === 'file:', picked }).then((ok) => {
+  // The browser's languages may change while the page is open.
+  addEventListener('languagechange', () => updater.speak(language()), { signal: updater.signal });
+  updater.start({ manifest, tools: host.hasAttribute('tools'), language: language(), fromFile: location.protocol === 'file:', picked }).then((ok) => {
     started(ok);
     const build = meta('ferrolet-build');
     if (!ok || !build || !('serviceWorker' in navigator) || updater.signal.aborted) return;

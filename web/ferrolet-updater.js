@@ -9,6 +9,7 @@
 // is taken off its page.
 import { markup } from './markup.js';
 import { css } from './style.js';
+import { en } from './words.js';
 
 // Runs `start` once the host page has painted what it has: the first frame after this one is
 // past, so the updater's markup, styles and layout never hold the host's first paint, nor share
@@ -38,7 +39,7 @@ function settled() {
 }
 
 export class FerroletUpdater extends HTMLElement {
-  static observedAttributes = ['manifest', 'tools'];
+  static observedAttributes = ['manifest', 'tools', 'lang', 'words'];
 
   /** @type {import('./updater.js').Updater | null} the mounted updater */
   #updater = null;
@@ -46,6 +47,9 @@ export class FerroletUpdater extends HTMLElement {
   #mounts = 0;
   #ending = 0;
   #ready = settled();
+  // Hears a lang changed anywhere on the page (the element's or one above it).
+  /** @type {MutationObserver | null} */
+  #languages = null;
 
   /** The address of the firmware list the element offers from ('' for none); reflects the attribute. */
   get manifest() {
@@ -99,11 +103,36 @@ export class FerroletUpdater extends HTMLElement {
     this.toggleAttribute('tools', Boolean(on));
   }
 
+  /** The address of a maker's words file ('' for none); reflects the attribute. */
+  get words() {
+    return this.getAttribute('words') ?? '';
+  }
+
+  set words(value) {
+    if (value === null || value === undefined) this.removeAttribute('words');
+    else this.setAttribute('words', String(value));
+  }
+
   /** @param {string} name @param {string | null} old @param {string | null} value */
   attributeChangedCallback(name, old, value) {
     if (old === value) return;
     if (name === 'tools') this.#updater?.setTools(value !== null);
-    else this.#updater?.setManifest(value ?? '');
+    else if (name === 'manifest') this.#updater?.setManifest(value ?? '');
+    else this.#updater?.speak(this.#language());
+  }
+
+  // What the element's language is chosen from: its own lang or the nearest above it (across a
+  // host's shadow roots), the browser's languages, and its words file.
+  /** @returns {import('./updater.js').Language} */
+  #language() {
+    /** @type {Node | null} */
+    let node = this;
+    let declared = '';
+    while (node && !declared) {
+      if (node instanceof Element) declared = node.getAttribute('lang') ?? '';
+      node = node.parentNode ?? (node instanceof ShadowRoot ? node.host : null);
+    }
+    return { declared, browser: navigator.languages ?? [navigator.language], words: this.words };
   }
 
   /** @param {ShadowRoot} root @param {number} mount */
@@ -123,7 +152,9 @@ export class FerroletUpdater extends HTMLElement {
     app.then(({ mountUpdater }) => {
       if (mount !== this.#mounts) return;
       const ready = this.#ready;
-      this.#updater = mountUpdater(this, root, this.manifest, (ok) => {
+      this.#languages = new MutationObserver(() => this.#updater?.speak(this.#language()));
+      this.#languages.observe(document.documentElement, { attributes: true, attributeFilter: ['lang'], subtree: true });
+      this.#updater = mountUpdater(this, root, this.manifest, () => this.#language(), (ok) => {
         if (ok) ready.resolve();
         else ready.reject(this.#failure(root));
       });
@@ -138,10 +169,9 @@ export class FerroletUpdater extends HTMLElement {
   }
 
   /** @param {ShadowRoot} root */
-  async #cannotLoad(root) {
-    const { FAILURES } = await import('./words.js').catch(() => ({ FAILURES: { load: 'The converter could not be loaded.' } }));
+  #cannotLoad(root) {
     const status = /** @type {HTMLElement} */ (root.getElementById('status'));
-    status.textContent = FAILURES.load;
+    status.textContent = en.FAILURES.load;
     status.hidden = false;
     const failure = this.#failure(root);
     this.dispatchEvent(new CustomEvent('ferrolet-failed', { bubbles: true, composed: true, detail: failure }));
@@ -152,6 +182,8 @@ export class FerroletUpdater extends HTMLElement {
   // listener go. Put back, it builds anew.
   #end() {
     this.#mounts++;
+    this.#languages?.disconnect();
+    this.#languages = null;
     this.#updater?.dispose();
     this.#updater = null;
     this.shadowRoot?.replaceChildren();

@@ -5,13 +5,15 @@ import { limitsOf, show } from './record.js';
 import { handOver, linger, newTransmission, stopTransmission } from './sending.js';
 import { canCopyReport, canSend, chosenPort, heldOffer, offerOf, withinPauseLimits } from './state.js';
 import { sha256Of } from './manifest.js';
-import * as say from './words.js';
+import { handed, secondsLeft, TEST_PATTERN_NAME } from './words.js';
 
 /** @typedef {import('./record.js').UpdaterRecord} UpdaterRecord */
 /** @typedef {import('./sending.js').Transmission} Transmission */
 /** @typedef {import('./boundary.js').Result<'plan'>} Plan */
 /** @typedef {{ bytes: Uint8Array<ArrayBuffer>, name: string }} Source */
 /** @typedef {{ pause: number, tried: number, passes: number }} Search */
+/** @typedef {import('./words.js').Words} Words */
+/** @typedef {import('./words.js').Said} Said */
 
 // The pause is remembered for the whole site: one interface serves every updater on it.
 export const PAUSE_KEY = 'ferrolet.extraPauseMs';
@@ -24,10 +26,25 @@ export const PROGRESS_MS = 250;
 /** Where the notice of a send cut off is kept: under the updater's manifest, or its page. @param {UpdaterRecord} rec */
 export const interruptedKey = (rec) => `${INTERRUPTED_KEY} ${rec.state.manifest.url || rec.out.page}`;
 
-/** What the core's failure `error` (a Failure of web/core.js) says to the user. @param {unknown} error */
+/**
+ * The notice, kept in storage, of a send cut off when the page was closed: what it says (a notice
+ * kept by an older version of the page, in words, is said as it is).
+ * @param {string | null} kept @returns {Said | null}
+ */
+export function interruptedNotice(kept) {
+  if (!kept) return null;
+  try {
+    const { name, block, blocks } = JSON.parse(kept);
+    return (say) => say.sendInterrupted(name, block, blocks);
+  } catch {
+    return () => kept;
+  }
+}
+
+/** What the core's failure `error` (a Failure of web/core.js) says to the user. @param {unknown} error @returns {Said} */
 export function coreFailure(error) {
   const { failure, detail } = /** @type {import('./core.js').Failure} */ (error);
-  return failure === 'load' ? say.FAILURES.load : say.FAILURES.crash(detail ?? String(error));
+  return (say) => (failure === 'load' ? say.FAILURES.load : say.FAILURES.crash(detail ?? String(error)));
 }
 
 /** The ports of `ports` that are there: the browser may list an unplugged one as disconnected. @param {MIDIInputMap | MIDIOutputMap} ports */
@@ -92,7 +109,7 @@ function chosen(rec, kind) {
  * code: the core's, or the port's (held by another program, say). Nothing is handed to a port
  * that is not open.
  * @param {UpdaterRecord} rec @param {MIDIOutput} output @param {string} port @param {Uint8Array} bytes @param {number} pause
- * @returns {Promise<{ plan: Plan } | { code: 'core' | 'port', said: string }>}
+ * @returns {Promise<{ plan: Plan } | { code: 'core' | 'port', said: Said }>}
  */
 async function planFor(rec, output, port, bytes, pause) {
   rec.state.planning = true;
@@ -107,7 +124,7 @@ async function planFor(rec, output, port, bytes, pause) {
     try {
       await output.open();
     } catch {
-      return { code: 'port', said: say.portUnavailable(port) };
+      return { code: 'port', said: (say) => say.portUnavailable(port) };
     }
     return { plan };
   } finally {
@@ -123,7 +140,7 @@ async function transmit(rec, output, plan, { name, bytes }, handed = () => {}) {
   const { state } = rec;
   const sending = newTransmission(output, plan, bytes, name, rec.out.clock);
   state.sending = sending;
-  state.send = { result: '', detail: '', code: '', shown: sending };
+  state.send = { result: null, detail: '', code: '', shown: sending };
   state.focus = 'cancelButton';
   show(rec);
   await handOver(sending, (i) => {
@@ -153,13 +170,13 @@ function progressTeller(rec, plan) {
   return {
     /** @param {number} i the step handed over */
     step(i) {
-      const block = say.handed(plan, i);
+      const block = handed(plan, i);
       if (block === told.block || clock.now() - told.at < PROGRESS_MS) return;
       Object.assign(told, { block, at: clock.now() });
-      tell(block, say.secondsLeft(plan, i));
+      tell(block, secondsLeft(plan, i));
     },
     /** @param {number} last the last step handed over */
-    end: (last) => tell(say.handed(plan, last), 0),
+    end: (last) => tell(handed(plan, last), 0),
   };
 }
 
@@ -170,9 +187,9 @@ export async function send(rec) {
   if (!offer) return;
   const held = heldOffer(state);
   const { port: output, name: port } = chosen(rec, 'outputs');
-  state.send = { result: '', detail: '', code: '', shown: state.send.shown };
+  state.send = { result: null, detail: '', code: '', shown: state.send.shown };
   if (!output) {
-    Object.assign(state.send, { result: say.portGone(port), code: 'port' });
+    Object.assign(state.send, { result: (/** @type {Words} */ say) => say.portGone(port), code: 'port' });
     return failed(rec);
   }
   const planned = await planFor(rec, output, port, offer.bytes, withinPauseLimits(state.pause, limitsOf(rec).pause_max_ms));
@@ -187,7 +204,7 @@ export async function send(rec) {
   const source = { name: offer.name, bytes: /** @type {Uint8Array<ArrayBuffer>} */ (offer.bytes) };
   const progress = progressTeller(rec, plan);
   const sending = await transmit(rec, output, plan, source, (i) => {
-    out.storage.set(key, say.sendInterrupted(offer.name, plan, i));
+    out.storage.set(key, JSON.stringify({ name: offer.name, block: handed(plan, i), blocks: plan.blocks }));
     progress.step(i);
   });
   endTransmission(rec, sending);
@@ -211,14 +228,19 @@ function failed(rec) {
 function sent(rec, sending, port, held) {
   const { state } = rec;
   const { stopped, last, detail, plan, name, bytes } = sending;
-  state.send.result = stopped === 'cancel' ? say.sendCancelled(plan, last) : stopped === 'lost' ? say.portLost(plan, last)
-    : held ? say.updated(state.manifest.name, held.version, name, plan) : say.sendDone(name, bytes.length, port, plan, limitsOf(rec));
+  const product = state.manifest.name;
+  const limits = limitsOf(rec);
+  /** @type {Said} */
+  const result = (say) => (stopped === 'cancel' ? say.sendCancelled(plan, last) : stopped === 'lost' ? say.portLost(plan, last)
+    : held ? say.updated(product, held.version, name, plan) : say.sendDone(name, bytes.length, port, plan, limits));
+  state.send.result = result;
   state.send.detail = detail;
   state.send.code = stopped === 'lost' ? 'port' : '';
   if (stopped === 'lost') state.open.help = true;
   if (!stopped) rec.out.emit('ferrolet-sent', { name, bytes: bytes.length });
-  const outcome = [state.send.result, detail].filter(Boolean).join(' ');
-  state.lastRun = { output: port, input: '', name, upload: bytes, blocks: plan.blocks, pause: plan.pause_ms, outcome, test: '' };
+  /** @type {Said} */
+  const outcome = (say) => [result(say), detail].filter(Boolean).join(' ');
+  state.lastRun = { output: port, input: '', name, upload: bytes, blocks: plan.blocks, pause: plan.pause_ms, outcome, test: () => '' };
   state.focus = canSend(state) ? 'sendButton' : 'findPorts';
   show(rec);
 }
@@ -262,14 +284,15 @@ async function testRun(rec, { output, input, port }, source, search) {
     return null;
   }
   const { plan } = planned;
-  state.test.status = say.testRunning(plan.pause_ms);
+  state.test.status = (say) => say.testRunning(plan.pause_ms);
   const stopListening = listen(input);
   const sending = await transmit(rec, output, plan, source);
   await linger(sending, ECHO_MS);
   const back = stopListening();
   endTransmission(rec, sending);
   if (sending.stopped) {
-    state.test.status = sending.stopped === 'lost' ? say.portLost(plan, sending.last) : say.testCancelled(plan.pause_ms, plan, sending.last);
+    const { stopped, last } = sending;
+    state.test.status = (say) => (stopped === 'lost' ? say.portLost(plan, last) : say.testCancelled(plan.pause_ms, plan, last));
     state.test.code = sending.stopped === 'lost' ? 'port' : '';
     return null;
   }
@@ -281,7 +304,7 @@ async function testRun(rec, { output, input, port }, source, search) {
 async function testSource(rec) {
   const offer = offerOf(rec.state);
   if (offer) return { bytes: /** @type {Uint8Array<ArrayBuffer>} */ (offer.bytes), name: offer.name };
-  return { bytes: (await rec.out.core.ask.testPattern({})).upload, name: say.TEST_PATTERN_NAME };
+  return { bytes: (await rec.out.core.ask.testPattern({})).upload, name: TEST_PATTERN_NAME };
 }
 
 /**
@@ -294,10 +317,11 @@ async function searchPause(rec, ports, source) {
   let search = { pause: withinPauseLimits(state.pause, limitsOf(rec).pause_max_ms), tried: -1, passes: 0 };
   for (let judged = await testRun(rec, ports, source, search); judged; judged = await testRun(rec, ports, source, search)) {
     const ran = search.pause;
-    state.test.reports.push(say.loopReport(judged, ran));
+    state.test.reports.push((say) => say.loopReport(judged, ran));
     search = { pause: judged.pause_ms, tried: judged.tried, passes: judged.passes };
     if (judged.step === 'run') continue;
-    state.test.status = say.loopVerdict(judged, ran, limitsOf(rec));
+    const limits = limitsOf(rec);
+    state.test.status = (say) => say.loopVerdict(judged, ran, limits);
     state.test.code = judged.step === 'gave_up' ? 'port' : '';
     if (judged.step === 'found') {
       state.pause = String(judged.pause_ms);
@@ -316,10 +340,11 @@ export async function testInterface(rec) {
   const out = chosen(rec, 'outputs');
   const { port: input, name: inputName } = chosen(rec, 'inputs');
   if (!out.port || !input) {
-    Object.assign(state.test, { status: say.portGone(out.port ? inputName : out.name), code: 'port' });
+    const gone = out.port ? inputName : out.name;
+    Object.assign(state.test, { status: (/** @type {Words} */ say) => say.portGone(gone), code: 'port' });
     return show(rec);
   }
-  state.test = { running: true, status: '', code: '', reports: [] };
+  state.test = { running: true, status: null, code: '', reports: [] };
   show(rec);
   let source = { bytes: new Uint8Array(0), name: '' };
   let pause = withinPauseLimits(state.pause, limitsOf(rec).pause_max_ms);
@@ -331,8 +356,10 @@ export async function testInterface(rec) {
   } finally {
     state.test.running = false;
   }
+  const { status, reports } = state.test;
   state.lastRun = { output: out.name, input: inputName, name: source.name, upload: source.bytes,
-    blocks: state.send.shown?.plan.blocks ?? 0, pause, outcome: state.test.status, test: state.test.reports.join('') };
+    blocks: state.send.shown?.plan.blocks ?? 0, pause, outcome: (say) => (status ? status(say) : ''),
+    test: (say) => reports.map((r) => r(say)).join('') };
   show(rec);
 }
 
@@ -341,7 +368,11 @@ export async function copyReport(rec) {
   const { state, out } = rec;
   const run = state.lastRun;
   if (!run || !canCopyReport(state)) return;
-  state.pageReport = say.pageReport({ ...run, bytes: run.upload.length, sha256: await sha256Of(run.upload) }, state.userAgent, limitsOf(rec));
+  const sha256 = await sha256Of(run.upload);
+  const { userAgent } = state;
+  const limits = limitsOf(rec);
+  state.pageReport = (say) => say.pageReport({ ...run, bytes: run.upload.length, sha256, outcome: run.outcome(say), test: run.test(say) },
+    userAgent, limits);
   show(rec);
-  await out.copy(state.pageReport).catch(() => {});
+  await out.copy(state.pageReport(state.words)).catch(() => {});
 }

@@ -15,6 +15,7 @@ import { failuresOf, viewOf } from './view.js';
  *   midi: ((options: MIDIOptions) => Promise<MIDIAccess>) | null,
  *   clock: import('./sending.js').Clock,
  *   emit: (type: string, detail: object) => void,
+ *   words: (lang: string) => Promise<import('./words.js').Dictionary>,
  *   render: (view: import('./view.js').View) => void,
  *   copy: (text: string) => Promise<void>,
  *   userAgent: string,
@@ -38,6 +39,8 @@ export function newRecord(outside) {
     listing: new AbortController(),
     // The box and choice of the list's firmware offered last: another list ends it.
     offered: { box: /** @type {import('./state.js').BoxName} */ ('convert'), stamp: -1 },
+    // Counts the languages asked for, so that only the latest one's words are taken.
+    speaking: 0,
   };
 }
 /** @typedef {ReturnType<typeof newRecord>} UpdaterRecord */

@@ -1,6 +1,8 @@
 // The page's state, a part per box, and the rules over it: which answers a box still takes, what
 // Send offers, what can be pressed. Pure functions of the state, so that they are tested without
-// a browser; handlers change the state and the view (web/view.js) shows it.
+// a browser; handlers change the state and the view (web/view.js) shows it. What the page has to
+// say is kept as sentences to be said (Said) in the language of the moment.
+import { en } from './words.js';
 
 /** @typedef {import('./boundary.js').Result<'convert_end'>} Converted */
 /** @typedef {import('./boundary.js').Result<'check_end'>} Checked */
@@ -12,7 +14,8 @@
  * the list published that SHA-256, and whether it was kept from a visit before.
  * @typedef {{ name: string, sha256: string, version: string, published: boolean, kept: boolean, upload: boolean }} Held
  */
-/** @typedef {{ output: string, input: string, name: string, upload: Uint8Array, blocks: number, pause: number, outcome: string, test: string }} Run */
+/** @typedef {import('./words.js').Said} Said */
+/** @typedef {{ output: string, input: string, name: string, upload: Uint8Array, blocks: number, pause: number, outcome: Said, test: Said }} Run */
 
 /**
  * A box that reads a file and shows the core's answer: the stamp of its latest choice, the file
@@ -28,7 +31,8 @@ function newBox() {
     busy: false,
     /** @type {A | null} */
     answer: null,
-    ended: '',
+    /** @type {Said | null} */
+    ended: null,
     // Set where what was said instead of an answer is a failure (a read that stalled), not a Stop.
     failed: false,
     /** @type {Held | null} the firmware (or upload) the page holds, when that is what this choice is */
@@ -41,8 +45,12 @@ export function newState() {
     /** @type {Limits | null} the core's limits, once it has answered */
     limits: null,
     userAgent: '',
-    /** @type {string} why the page cannot work, if it cannot */
-    failure: '',
+    /** @type {Said | null} why the page cannot work, if it cannot */
+    failure: null,
+    // The page's sentences, in the element's language.
+    words: en,
+    /** @type {Said | null} what the page says besides (a words file it could not read) */
+    notice: null,
     // Set once a newer version of the page is published and installed: it then offers nothing.
     outdated: false,
     // Whether the file pickers and the Check box are shown beside an owner's view.
@@ -56,7 +64,7 @@ export function newState() {
     // firmwares, the one chosen, whether the service worker answered for it from its cache, and
     // what went wrong with it, if anything, with the failure's code.
     manifest: {
-      address: '', name: '', url: '', chosen: 0, kept: false, trouble: '',
+      address: '', name: '', url: '', chosen: 0, kept: false, trouble: /** @type {Said | null} */ (null),
       /** @type {'' | 'manifest' | 'integrity'} */
       code: '',
       /** @type {import('./manifest.js').Firmware[]} */
@@ -79,13 +87,14 @@ export function newState() {
     planning: false,
     /** @type {import('./sending.js').Transmission | null} what is being handed over */
     sending: null,
-    /** @type {{ result: string, detail: string, code: Code, shown: { plan: Plan, last: number } | null }} the last send's or test run's progress and outcome, and the code of its failure */
-    send: { result: '', detail: '', code: '', shown: null },
-    /** @type {{ running: boolean, status: string, code: Code, reports: string[] }} */
-    test: { running: false, status: '', code: '', reports: [] },
+    /** @type {{ result: Said | null, detail: string, code: Code, shown: { plan: Plan, last: number } | null }} the last send's or test run's progress and outcome, and the code of its failure */
+    send: { result: null, detail: '', code: '', shown: null },
+    /** @type {{ running: boolean, status: Said | null, code: Code, reports: Said[] }} */
+    test: { running: false, status: null, code: '', reports: [] },
     /** @type {Run | null} the last send or test, for its report */
     lastRun: null,
-    pageReport: '',
+    /** @type {Said | null} */
+    pageReport: null,
     /** @type {string} the element to move the focus to once shown */
     focus: '',
   };
@@ -101,7 +110,7 @@ export function newState() {
  */
 export function choose(state, box, name, held = null) {
   const b = state[box];
-  Object.assign(b, { stamp: ++state.stamps, name, answer: null, ended: '', failed: false, held, busy: false });
+  Object.assign(b, { stamp: ++state.stamps, name, answer: null, ended: null, failed: false, held, busy: false });
   b.reading = { name: '', size: 0, read: -1 };
   return b.stamp;
 }

@@ -5,15 +5,22 @@
 // createUpdater, so that every rule here runs without a browser. Every rule, limit and program
 // message is the core's; the page's own sentences are web/words.js's; sending is web/midi.js's.
 import { fileName, firstOffered, isUpload, matches, readManifest, sha256Of } from './manifest.js';
-import { cancel, choosePort, copyReport, coreFailure, findPorts, interruptedKey, PAUSE_KEY, send, testInterface } from './midi.js';
+import { cancel, choosePort, copyReport, coreFailure, findPorts, interruptedKey, interruptedNotice, PAUSE_KEY, send, testInterface } from './midi.js';
 import { limitsOf, newRecord, show } from './record.js';
 import { canSend, choose, current, downloadOf, offerOf, withinPauseLimits } from './state.js';
-import * as say from './words.js';
+import { chooseLanguage, readWords, wordsIn } from './words.js';
 
 /** @typedef {import('./record.js').UpdaterRecord} UpdaterRecord */
 /** @typedef {import('./state.js').BoxName} BoxName */
 /** @typedef {import('./state.js').Held} Held */
 /** @typedef {{ hex: File | null, upload: File | null, firmware: File | null }} Picked */
+/**
+ * What the updater's language is chosen from: the lang declared on the element or the nearest
+ * above it, the browser's languages, and the address of a maker's words file ('' for none).
+ * @typedef {{ declared: string, browser: readonly string[], words: string }} Language
+ */
+/** @typedef {import('./words.js').Words} Words */
+/** @typedef {import('./words.js').Said} Said */
 
 /**
  * Runs `request` for the choice `stamp` of `box`, which shows how far `reading` has come and
@@ -41,8 +48,9 @@ async function askFor(rec, box, stamp, reading, request) {
   } catch (error) {
     const { failure, detail } = /** @type {import('./core.js').Failure} */ (error);
     if (!current(state, box, stamp)) return null;
-    if (failure === 'stopped') b.ended = say.readingStopped(b.reading.name);
-    else if (failure === 'stalled') Object.assign(b, { ended: say.readingStalled(detail), failed: true });
+    const { name } = b.reading;
+    if (failure === 'stopped') b.ended = (say) => say.readingStopped(name);
+    else if (failure === 'stalled') Object.assign(b, { ended: (/** @type {Words} */ say) => say.readingStalled(detail), failed: true });
     else state.failure = coreFailure(error);
     return null;
   } finally {
@@ -134,6 +142,12 @@ const fetchCurrent = (rec, url) => rec.out.fetch(String(url), { cache: 'no-cache
 // The service worker marks what it answered from its cache.
 const kept = (/** @type {Response} */ response) => response.headers.get('Ferrolet-Kept') === 'yes';
 
+/**
+ * The firmware list at `address` cannot be used, for `why`.
+ * @param {string} address @param {Parameters<Words['manifestUnusable']>[1]} why @returns {Said}
+ */
+const unusable = (address, why) => (say) => say.manifestUnusable(address, why);
+
 /** Reads and checks the firmware list at the manifest's address: what is wrong with it, if anything. @param {UpdaterRecord} rec */
 async function readFirmwareList(rec) {
   const { manifest } = rec.state;
@@ -141,17 +155,17 @@ async function readFirmwareList(rec) {
   let json;
   try {
     const got = await fetchCurrent(rec, manifest.url);
-    if (!got.ok) return say.manifestUnusable(manifest.address, got.status);
+    if (!got.ok) return unusable(manifest.address, got.status);
     manifest.kept = kept(got);
     json = await got.json().catch(() => unreadable);
   } catch {
-    return say.manifestUnusable(manifest.address, 'network');
+    return unusable(manifest.address, 'network');
   }
-  if (json === unreadable) return say.manifestUnusable(manifest.address, 'json');
+  if (json === unreadable) return unusable(manifest.address, 'json');
   const read = readManifest(json);
-  if ('problem' in read) return say.manifestUnusable(manifest.address, read.problem);
+  if ('problem' in read) return unusable(manifest.address, read.problem);
   Object.assign(manifest, { name: read.name, firmwares: read.firmwares });
-  return '';
+  return null;
 }
 
 /** The bytes of the manifest's firmware `entry` as published now, or why there are none. @param {UpdaterRecord} rec @param {import('./manifest.js').Firmware} entry */
@@ -183,14 +197,15 @@ async function offerFirmware(rec, chosen) {
   out.core.stop(box);
   const stamp = choose(state, box, name);
   rec.offered = { box, stamp };
-  Object.assign(manifest, { chosen, trouble: '', code: '' });
+  Object.assign(manifest, { chosen, trouble: null, code: '' });
   show(rec);
   const got = await fetchFirmware(rec, entry);
   const sha256 = got.bytes ? await sha256Of(got.bytes) : '';
   // A file chosen meanwhile, or another list, is what the box takes instead.
   if (!current(state, box, stamp)) return;
-  if (!got.bytes) Object.assign(manifest, { trouble: say.heldMissing(name, got.why), code: 'manifest' });
-  else if (!matches(entry, sha256)) Object.assign(manifest, { trouble: say.heldMismatch(name, entry.sha256, sha256), code: 'integrity' });
+  const why = /** @type {number | 'network'} */ (got.why);
+  if (!got.bytes) Object.assign(manifest, { trouble: (/** @type {Words} */ say) => say.heldMissing(name, why), code: 'manifest' });
+  else if (!matches(entry, sha256)) Object.assign(manifest, { trouble: (/** @type {Words} */ say) => say.heldMismatch(name, entry.sha256, sha256), code: 'integrity' });
   if (!got.bytes || manifest.trouble) return show(rec);
   const about = { name, sha256, version: entry.version, published: entry.sha256 !== '', kept: manifest.kept, upload };
   const file = new File([got.bytes], name);
@@ -217,7 +232,7 @@ async function setManifest(rec, address) {
       choose(state, box, '');
     }
   }
-  state.manifest = { address, name: '', url: urlOf(rec, address), chosen: 0, kept: false, trouble: '', code: '', firmwares: [] };
+  state.manifest = { address, name: '', url: urlOf(rec, address), chosen: 0, kept: false, trouble: null, code: '', firmwares: [] };
   show(rec);
   if (!address) return;
   const trouble = await readFirmwareList(rec);
@@ -228,25 +243,51 @@ async function setManifest(rec, address) {
   if (first >= 0) offerFirmware(rec, first);
 }
 
+/** A maker's words file at `url`: its sentences, or null where it cannot be read. @param {UpdaterRecord} rec @param {string} url */
+async function ownWords(rec, url) {
+  try {
+    const got = await rec.out.fetch(urlOf(rec, url), { cache: 'no-cache', signal: rec.ending.signal });
+    return got.ok ? readWords(await got.json()) : null;
+  } catch {
+    return null;
+  }
+}
+
+/**
+ * Speaks the language `language` chooses: its module's words (English's where it has none), and
+ * over them a maker's words file, if given; one that cannot be read is said, in the language.
+ * @param {UpdaterRecord} rec @param {Language} language
+ */
+async function speak(rec, { declared, browser, words }) {
+  const asked = ++rec.speaking;
+  const lang = chooseLanguage(declared, browser, words !== '');
+  const [dict, own] = await Promise.all([lang === 'en' ? {} : rec.out.words(lang).catch(() => ({})), words ? ownWords(rec, words) : {}]);
+  if (asked !== rec.speaking) return;
+  rec.state.words = wordsIn({ ...dict, ...own }, lang);
+  rec.state.notice = own ? null : (say) => say.t('wordsUnusable', { url: words });
+  show(rec);
+}
+
 /**
  * Starts the updater: asks the core for its limits, then handles the files `picked` holds (chosen
  * while it loaded) and offers from the firmware list at `manifest`, if any. True once the core has
  * answered; false where it cannot work (opened from a file, or the core cannot load).
- * @param {UpdaterRecord} rec @param {{ manifest: string, tools?: boolean, fromFile: boolean, picked: () => Picked }} options
+ * @param {UpdaterRecord} rec @param {{ manifest: string, tools?: boolean, language?: Language, fromFile: boolean, picked: () => Picked }} options
  */
-async function start(rec, { manifest, tools = false, fromFile, picked }) {
+async function start(rec, { manifest, tools = false, language, fromFile, picked }) {
   const { state, out } = rec;
   Object.assign(state, { tools });
   state.manifest.address = manifest;
   // Shown at once, so that an owner never sees the toolbox while the core loads.
   show(rec);
+  if (language) speak(rec, language);
   try {
     state.limits = fromFile ? null : await out.core.ask.limits({});
   } catch (error) {
     state.failure = coreFailure(error);
   }
   if (!state.limits) {
-    state.failure ||= say.FAILURES.file;
+    state.failure ||= (say) => say.FAILURES.file;
     show(rec);
     return false;
   }
@@ -256,7 +297,7 @@ async function start(rec, { manifest, tools = false, fromFile, picked }) {
   const { address } = state.manifest;
   state.manifest.url = urlOf(rec, address);
   const key = interruptedKey(rec);
-  state.send.result = out.storage.get(key) || '';
+  state.send.result = interruptedNotice(out.storage.get(key));
   out.storage.remove(key);
   show(rec);
   // Files chosen while the core was loading (or kept by the browser) are handled now; a
@@ -314,6 +355,8 @@ export function createUpdater(outside) {
     chooseVersion: (index) => offerFirmware(rec, index),
     /** @param {string} address */
     setManifest: (address) => setManifest(rec, address),
+    /** Speaks the language `language` chooses. @param {Language} language */
+    speak: (language) => speak(rec, language),
     /** Shows the file pickers and the Check box beside an owner's view, or not. @param {boolean} on */
     setTools: (on) => {
       rec.state.tools = on;

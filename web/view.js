@@ -2,7 +2,6 @@
 // (its text, whether it is hidden or disabled, its options, its value) and where the focus goes;
 // apply(view, elements) writes that into the elements, looked up once. Nothing is read back from
 // the page, so the view is tested without a browser.
-import * as say from './words.js';
 import { canCopyReport, canSend, canTest, chosenPort, downloadOf, heldOffer, isOwners, offerOf } from './state.js';
 
 /** @typedef {import('./state.js').State} State */
@@ -14,9 +13,10 @@ import { canCopyReport, canSend, canTest, chosenPort, downloadOf, heldOffer, isO
  *   max?: string | number, min?: string, accept?: string, open?: boolean, options?: { list: Port[], chosen: string } }} Shown
  */
 /**
- * What the updater shows, where the focus goes, and where the workings (the command's messages,
- * the block map, Download and the report) sit: in their boxes, or in an owner's Details.
- * @typedef {{ show: Record<string, Shown>, focus: string, workings: 'boxes' | 'details' }} View
+ * What the updater shows, where the focus goes, where the workings (the command's messages, the
+ * block map, Download and the report) sit: in their boxes, or in an owner's Details; and the
+ * words its markup's own headings, labels and buttons are said in.
+ * @typedef {{ show: Record<string, Shown>, focus: string, workings: 'boxes' | 'details', words: import('./words.js').Words }} View
  */
 
 /**
@@ -38,7 +38,7 @@ export function findElements(root) {
   const input = (/** @type {string} */ id) => find(root, id, HTMLInputElement);
   const select = (/** @type {string} */ id) => find(root, id, HTMLSelectElement);
   return {
-    status: any('status'), convert: any('convert'), convertReading: any('convert-reading'), convertStop: button('convert-stop'),
+    root, status: any('status'), convert: any('convert'), convertReading: any('convert-reading'), convertStop: button('convert-stop'),
     convertVerdict: any('convert-verdict'), convertHint: any('convert-hint'), check: any('check'),
     checkReading: any('check-reading'), checkStop: button('check-stop'), checkVerdict: any('check-verdict'),
     checkHint: any('check-hint'), held: any('held'), versions: any('versions'), version: select('version'), notes: any('notes'),
@@ -60,20 +60,24 @@ export function findElements(root) {
 
 // A page out of date shows nothing of what its boxes read, and nothing of its firmware: this is
 // the state as it then shows. Its rules (offerOf, downloadOf) already offer nothing.
+/** What `sentence` says in `say`'s language; nothing for none. @param {import('./words.js').Words} say @param {import('./words.js').Said | null} sentence */
+const said = (say, sentence) => (sentence ? sentence(say) : '');
+
 /** @param {State} state @returns {State} */
 function seen(state) {
   if (!state.outdated) return state;
-  const blank = { answer: null, ended: '', failed: false, held: null };
+  const blank = { answer: null, ended: null, failed: false, held: null };
   return { ...state, convert: { ...state.convert, ...blank }, check: { ...state.check, ...blank },
-    manifest: { ...state.manifest, trouble: '', code: '', firmwares: state.manifest.firmwares.map((f) => ({ ...f, notes: '' })) } };
+    manifest: { ...state.manifest, trouble: null, code: '', firmwares: state.manifest.firmwares.map((f) => ({ ...f, notes: '' })) } };
 }
 
 /** What the box `name` shows while it reads and once it has answered. @param {State} state @param {'convert' | 'check'} name */
 function boxView(state, name) {
+  const say = state.words;
   const box = state[name];
   const { answer, reading } = box;
   const limits = /** @type {import('./state.js').Limits} */ (state.limits);
-  const verdict = box.ended || (answer === null ? '' : name === 'convert'
+  const verdict = box.ended ? box.ended(say) : (answer === null ? '' : name === 'convert'
     ? say.convertVerdict(/** @type {any} */ (answer), limits) : say.checkVerdict(/** @type {any} */ (answer)));
   const good = answer !== null && (answer.outcome === 'converted' || answer.outcome === 'valid');
   return {
@@ -93,7 +97,8 @@ function heldBox(state) {
 
 /** What the page says of the firmware it holds: what went wrong with it, or what it is. @param {State} state */
 function heldLine(state) {
-  if (state.manifest.trouble) return state.manifest.trouble;
+  const say = state.words;
+  if (state.manifest.trouble) return state.manifest.trouble(say);
   const box = heldBox(state);
   if (!box || !box.held || !box.answer) return '';
   const good = box.answer.outcome === 'converted' || box.answer.outcome === 'valid';
@@ -102,6 +107,7 @@ function heldLine(state) {
 
 /** The product a firmware list offers, its version and notes, and the file it holds. @param {State} state @returns {Record<string, Shown>} */
 function productView(state) {
+  const say = state.words;
   const { firmwares, chosen, name } = state.manifest;
   const several = firmwares.length > 1;
   const held = heldBox(state)?.held;
@@ -119,6 +125,7 @@ function productView(state) {
 
 /** @param {State} state @returns {Record<string, Shown>} */
 function convertView(state) {
+  const say = state.words;
   const answer = state.convert.answer;
   const download = downloadOf(state);
   return {
@@ -132,6 +139,7 @@ function convertView(state) {
 
 /** @param {State} state @returns {Record<string, Shown>} */
 function checkView(state) {
+  const say = state.words;
   const answer = state.check.answer;
   return {
     ...boxView(state, 'check'),
@@ -141,13 +149,14 @@ function checkView(state) {
 }
 
 /** Why the browser cannot send, if it cannot. @param {State} state */
-const deniedLine = (state) => ({ missing: say.midiMissing, refused: say.midiRefused, '': () => '' })[state.midi.denied](state.userAgent);
+const deniedLine = (state) => ({ missing: state.words.midiMissing, refused: state.words.midiRefused, '': () => '' })[state.midi.denied](state.userAgent);
 
 /**
  * What a screen reader hears of a send: the tenth it has reached, and while it runs the time left
- * as it was when that tenth was reached. @param {State['send']['shown']} shown @param {boolean} running
+ * as it was when that tenth was reached.
+ * @param {import('./words.js').Words} say @param {State['send']['shown']} shown @param {boolean} running
  */
-function progressSaid(shown, running) {
+function progressSaid(say, shown, running) {
   if (!shown || shown.last < 0) return '';
   const { plan, last } = shown;
   const tenth = (/** @type {number} */ i) => Math.floor((say.handed(plan, i) * 10) / plan.blocks);
@@ -158,6 +167,7 @@ function progressSaid(shown, running) {
 
 /** What an owner's view shows of sending, and what it keeps to the tools. @param {State} state @returns {Record<string, Shown>} */
 function ownersSendView(state) {
+  const say = state.words;
   const owner = isOwners(state);
   const offer = offerOf(state);
   const held = heldOffer(state);
@@ -180,6 +190,7 @@ function ownersSendView(state) {
 
 /** @param {State} state @returns {Record<string, Shown>} */
 function sendView(state) {
+  const say = state.words;
   const { midi, sending, send, test } = state;
   const limits = /** @type {import('./state.js').Limits} */ (state.limits);
   const denied = deniedLine(state);
@@ -198,14 +209,14 @@ function sendView(state) {
     // An owner sees the bar once something is sent.
     progress: { hidden: isOwners(state) && !shown, max: shown ? shown.plan.blocks : 1, value: shown ? say.handed(shown.plan, shown.last) : 0 },
     progressText: { text: shown && shown.last >= 0 ? say.progress(shown.plan, shown.last, sending !== null) : '' },
-    progressSaid: { text: progressSaid(shown, sending !== null) },
-    sendResult: { text: send.result },
+    progressSaid: { text: progressSaid(say, shown, sending !== null) },
+    sendResult: { text: said(say, send.result) },
     sendDetail: { text: send.detail },
     testButton: { disabled: !canTest(state) },
     copyReport: { hidden: !canCopyReport(state) },
-    testStatus: { text: test.status },
-    testReport: { text: test.reports.join('') },
-    pageReport: { text: state.pageReport },
+    testStatus: { text: said(say, test.status) },
+    testReport: { text: test.reports.map((r) => r(say)).join('') },
+    pageReport: { text: said(say, state.pageReport) },
     ...ownersSendView(state),
   };
 }
@@ -216,13 +227,15 @@ function sendView(state) {
  * @param {State} state @returns {View}
  */
 export function viewOf(state) {
-  const line = state.failure || (state.outdated ? say.OUTDATED : '');
+  const say = state.words;
+  const line = said(say, state.failure) || (state.outdated ? say.OUTDATED : '') || said(say, state.notice);
   const status = { ...(line ? { text: line } : {}), hidden: !line && state.limits !== null };
   const workings = isOwners(state) ? 'details' : 'boxes';
   // Before the core answers, only the layout: an owner never sees the toolbox meanwhile.
   const owner = isOwners(state) && !state.tools;
   if (!state.limits) {
-    return { show: { status, convert: { hidden: owner }, check: { hidden: owner }, ...productView(state), ...ownersSendView(state) }, focus: '', workings };
+    return { show: { status, convert: { hidden: owner }, check: { hidden: owner }, ...productView(state), ...ownersSendView(state) }, focus: '',
+      workings, words: say };
   }
   const { firmware_types: firmwares, upload_types: uploads } = state.limits;
   const shown = seen(state);
@@ -233,6 +246,7 @@ export function viewOf(state) {
     },
     focus: state.focus,
     workings,
+    words: say,
   };
 }
 
@@ -244,12 +258,13 @@ export function viewOf(state) {
  * @returns {[string, FailureCode, string][]}
  */
 export function failuresOf(state) {
+  const say = state.words;
   const box = (/** @type {'convert' | 'check'} */ name) => {
     const b = state[name];
     const a = state.outdated ? null : b.answer;
     /** @type {[FailureCode, string]} */
     const none = ['refused', ''];
-    if (b.failed) return /** @type {[FailureCode, string]} */ (['unreadable', b.ended]);
+    if (b.failed) return /** @type {[FailureCode, string]} */ (['unreadable', said(say, b.ended)]);
     if (!a || a.outcome === 'converted' || a.outcome === 'valid') return none;
     const message = name === 'check' ? say.checkVerdict(/** @type {any} */ (a)) : say.convertVerdict(/** @type {any} */ (a), /** @type {any} */ (state.limits));
     return /** @type {[FailureCode, string]} */ ([a.outcome === 'unreadable' ? 'unreadable' : 'refused', message]);
@@ -257,9 +272,9 @@ export function failuresOf(state) {
   const { manifest, send, test } = state;
   const denied = deniedLine(state);
   return [
-    ['status', 'core', state.failure], ['convert', ...box('convert')], ['check', ...box('check')],
-    ['held', manifest.code || 'manifest', manifest.trouble], ['midi', 'midi', denied],
-    ['send', send.code || 'port', send.code ? send.result : ''], ['test', test.code || 'port', test.code ? test.status : ''],
+    ['status', 'core', said(say, state.failure)], ['convert', ...box('convert')], ['check', ...box('check')],
+    ['held', manifest.code || 'manifest', said(say, manifest.trouble)], ['midi', 'midi', denied],
+    ['send', send.code || 'port', send.code ? said(say, send.result) : ''], ['test', test.code || 'port', test.code ? said(say, test.status) : ''],
   ];
 }
 
@@ -268,8 +283,21 @@ function put(e, text) {
   if (e.textContent !== text) e.textContent = text;
 }
 
-// The options a select was last given, so that it is filled anew only when they change.
+// The options a select was last given, so that it is filled anew only when they change; and the
+// words the markup was last said in.
 const filled = new WeakMap();
+const spoken = new WeakMap();
+
+/**
+ * Says the markup's own words (headings, labels, buttons, what they explain) in `say`'s language.
+ * @param {Document | ShadowRoot} root @param {import('./words.js').Words} say
+ */
+function sayMarkup(root, say) {
+  // Screen readers and search read the element in its own language, whatever the page's.
+  for (const child of root.children) child.setAttribute('lang', say.lang);
+  for (const e of root.querySelectorAll('[data-w]')) put(/** @type {HTMLElement} */ (e), say.t(/** @type {any} */ (e.getAttribute('data-w'))));
+  for (const e of root.querySelectorAll('[data-w-label]')) e.setAttribute('aria-label', say.t(/** @type {any} */ (e.getAttribute('data-w-label'))));
+}
 /** @param {HTMLSelectElement} select @param {{ list: Port[], chosen: string }} options */
 function fillOptions(select, { list, chosen }) {
   const key = JSON.stringify(list);
@@ -284,6 +312,10 @@ function fillOptions(select, { list, chosen }) {
 /** Writes `view` into the elements `el`, then moves the focus where it asks. @param {View} view @param {Elements} el */
 export function apply(view, el) {
   const elements = /** @type {Record<string, any>} */ (el);
+  if (spoken.get(el.root) !== view.words) {
+    sayMarkup(el.root, view.words);
+    spoken.set(el.root, view.words);
+  }
   for (const [name, shown] of Object.entries(view.show)) {
     const e = elements[name];
     for (const [field, value] of Object.entries(shown)) {

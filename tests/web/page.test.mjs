@@ -12,7 +12,7 @@ import {
   canCopyReport, canSend, canTest, choose, chosenPort, current, downloadOf, guardedStorage, newState, offerOf, withinPauseLimits,
 } from '../../web/state.js';
 import { failuresOf, viewOf } from '../../web/view.js';
-import * as say from '../../web/words.js';
+import { chooseLanguage, en as say, EN, LANGUAGES, render, wordsIn } from '../../web/words.js';
 
 const limits = {
   version: '1.00', upload_start: 32769, pause_max_ms: 1000, firmware_types: '.hex', upload_types: '.syx', memory_kb: 16,
@@ -118,13 +118,13 @@ describe('sentences', () => {
         'again, then press Send again.'],
       [say.portLost(p, 0), 'The MIDI port was lost after block 0 of 3: the device now holds a partial upload. Connect the ' +
         'interface again, then send the whole upload again.'],
-      [say.sendInterrupted('blink.syx', p, 2), 'The last send of blink.syx was cut off after block 1 of 3 when the page was closed ' +
+      [say.sendInterrupted('blink.syx', 1, 3), 'The last send of blink.syx was cut off after block 1 of 3 when the page was closed ' +
         'or reloaded: the device holds a partial upload. Send the whole upload again.'],
       [say.sendDone('blink.syx', 555, 'Test port', p, limits), 'Sent blink.syx: 3 data blocks, 555 bytes, to Test port in 0.27 s, ' +
         'paced at DIN MIDI speed (3,125 bytes/s) with 30 ms extra between frames.'],
       [say.portGone('Test port'), 'The MIDI port Test port is no longer there, so nothing was sent. Connect the interface again ' +
         'and choose its port, then press Send or Test the interface again.'],
-      [say.testCancelled(1000, p, 2), 'Test cancelled at 1000 ms extra between frames after block 1.'],
+      [say.testCancelled(1000, p, 2), 'Test cancelled at 1,000 ms extra between frames after block 1.'],
       [say.offer({ name: 'a.syx', bytes: bytes(7), how: 'checked' }), 'a.syx (checked, 7 bytes)'],
       [say.held({ name: 'b.hex', published: true, kept: false }), 'b.hex matches the SHA-256 its maker published.'],
       [say.held({ name: 'b.hex', published: false, kept: true }), 'This page holds the firmware b.hex. It was kept from your ' +
@@ -154,7 +154,7 @@ describe('sentences', () => {
     assert.equal(say.loopVerdict(loop({ step: 'carries' }), 0, limits), 'The interface carries this upload with the extra pause Send uses (0 ms).');
     assert.equal(say.loopVerdict(loop({ step: 'found' }), 20, limits), 'The interface lost or changed frames with shorter pauses; with ' +
       '20 ms extra between frames it carried the upload twice in a row, so Send now uses 20 ms.');
-    assert.match(say.loopVerdict(loop({ step: 'gave_up' }), 1000, limits), /^This interface cannot carry this upload: frames were lost or changed even with 1000 ms/);
+    assert.match(say.loopVerdict(loop({ step: 'gave_up' }), 1000, limits), /^This interface cannot carry this upload: frames were lost or changed even with 1,000 ms/);
   });
 
   test('the report of a send, and of a test with what it found', () => {
@@ -337,7 +337,7 @@ describe("a maker's manifest", () => {
     state.limits = limits;
     choose(state, 'convert', 'a.hex', { name: 'a.hex', sha256: 'ab', kept: false });
     state.convert.answer = converted();
-    Object.assign(state.manifest, { trouble: 'The firmware list is wrong.', firmwares: [{ version: '1', file: 'a.hex', sha256: '', notes: 'New.' }] });
+    Object.assign(state.manifest, { trouble: () => 'The firmware list is wrong.', firmwares: [{ version: '1', file: 'a.hex', sha256: '', notes: 'New.' }] });
     const shown = (s) => ['convertVerdict', 'held', 'notes', 'messages', 'download'].map((e) => s.show[e].text);
     assert.deepEqual(shown(viewOf(state)), [say.convertVerdict(converted(), limits), 'The firmware list is wrong.', 'New.', 'read 1 charactes\n',
       say.downloadLabel('blink.syx')]);
@@ -357,19 +357,19 @@ describe("a maker's manifest", () => {
     state.check.answer = checked();
     assert.deepEqual(told(), ['convert refused']);
     state.check.answer = checked({ outcome: 'unreadable' });
-    Object.assign(state.manifest, { trouble: 'The firmware is not the one named.', code: 'integrity' });
-    state.send = { result: 'Cancelled after block 1 of 3; send the whole upload again.', detail: '', code: '', shown: null };
+    Object.assign(state.manifest, { trouble: () => 'The firmware is not the one named.', code: 'integrity' });
+    state.send = { result: () => 'Cancelled after block 1 of 3; send the whole upload again.', detail: '', code: '', shown: null };
     state.midi.denied = 'refused';
     assert.deepEqual(told(), ['convert refused', 'check unreadable', 'held integrity', 'midi midi']);
     state.send.code = 'core';
-    state.test = { running: false, status: 'This interface cannot carry this upload.', code: 'port', reports: [] };
-    state.failure = 'The converter could not be loaded.';
+    state.test = { running: false, status: () => 'This interface cannot carry this upload.', code: 'port', reports: [] };
+    state.failure = () => 'The converter could not be loaded.';
     assert.deepEqual(told(), ['status core', 'convert refused', 'check unreadable', 'held integrity', 'midi midi', 'send core', 'test port']);
     state.outdated = true;
     assert.ok(!told().includes('convert refused'), 'a page out of date says nothing of its boxes');
     state.outdated = false;
     choose(state, 'convert', 'c.hex');
-    Object.assign(state.convert, { ended: say.readingStopped('c.hex'), failed: false });
+    Object.assign(state.convert, { ended: (w) => w.readingStopped('c.hex'), failed: false });
     assert.ok(!told().some((t) => t.startsWith('convert')), 'a Stop is no failure');
     state.convert.failed = true;
     assert.ok(told().includes('convert unreadable'), 'a read that stalled is');
@@ -593,5 +593,46 @@ describe("the package's declarations", () => {
     const types = source('package/ferrolet-updater.d.ts');
     assert.deepEqual(all(types, /'(ferrolet-[a-z]+)': CustomEvent/g), names(element.events));
     for (const member of element.members) assert.match(types, new RegExp(`^  (readonly )?${member.name}: `, 'm'), member.name);
+  });
+});
+
+const languages = Object.fromEntries(await Promise.all(LANGUAGES.slice(1).map(async (lang) => [lang, (await import(`../../web/words-${lang}.js`)).default])));
+describe('the languages', () => {
+  const placeholders = (template) => [...new Set(Object.values(typeof template === 'string' ? { other: template } : template)
+    .flatMap((form) => [...form.matchAll(/\{(\w+)\}/g)].map((m) => m[1])))].sort();
+
+  test("every language has English's keys, each sentence with its placeholders, and renders them all", () => {
+    for (const [lang, dict] of Object.entries(languages)) {
+      assert.deepEqual(Object.keys(dict).sort(), Object.keys(EN).sort(), lang);
+      for (const [key, template] of Object.entries(EN)) {
+        assert.deepEqual(placeholders(dict[key]), placeholders(template), `${lang} ${key}`);
+        if (typeof template !== 'string') assert.ok(dict[key].other, `${lang} ${key} has its other form`);
+        const values = Object.fromEntries(placeholders(template).map((p, i) => [p, i + 2]));
+        assert.doesNotMatch(render(dict[key], values, lang), /\{\w+\}|undefined/, `${lang} ${key}`);
+      }
+    }
+  });
+
+  test('numbers and plurals are the language\'s own', () => {
+    const de = wordsIn(languages.de, 'de');
+    const rows = [
+      [de.reading('a.hex', 1048576, 209715200), 'a.hex wird gelesen: 1.048.576 von 209.715.200 Bytes'],
+      [de.convertVerdict(converted({ blocks: 1, upload: bytes(20180) }), limits), 'Umgewandelt: 1 Datenblock, 20.180 Bytes, bereit zum Herunterladen oder Senden.'],
+      [wordsIn(languages.fr, 'fr').seconds(270000), '0,27'],
+      [say.convertVerdict(converted({ blocks: 1 }), limits), 'Converted: 1 data block, 555 bytes, ready to download or send.'],
+      // A key a language lacks is said in English.
+      [wordsIn({}, 'de').MIDI_READY, say.MIDI_READY],
+    ];
+    for (const [got, wanted] of rows) assert.equal(got, wanted);
+  });
+
+  test('the language: the element\'s or the page\'s if offered, else the browser\'s first offered, else English', () => {
+    const rows = [
+      ['de', ['fr-FR'], false, 'de'], ['de-AT', [], false, 'de'], ['JA-jp', ['en'], false, 'ja'], ['', ['pt-BR', 'es-MX', 'fr'], false, 'es'],
+      ['pt', ['it'], false, 'it'], ['pt', ['pt'], false, 'en'], ['', [], false, 'en'],
+      // With a maker's own words, the declared language is spoken.
+      ['pt-BR', ['de'], true, 'pt'], ['', ['de'], true, 'de'],
+    ];
+    for (const [declared, browser, own, lang] of rows) assert.equal(chooseLanguage(declared, browser, own), lang, `${declared} ${browser}`);
   });
 });

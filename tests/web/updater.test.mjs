@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { PAUSE_KEY } from '../../web/midi.js';
 import { createUpdater } from '../../web/updater.js';
-import * as say from '../../web/words.js';
+import { en as say } from '../../web/words.js';
 
 const limits = {
   version: '1.00', upload_start: 32769, pause_max_ms: 1000, firmware_types: '.hex', upload_types: '.syx', memory_kb: 16,
@@ -116,6 +116,7 @@ function harness({ midi = fakeMidi(), stored = {}, sites = {}, refused = false }
       return midi.access;
     }),
     emit: (type, detail) => h.events.push({ type, ...detail, at: clock.now() }),
+    words: async (lang) => (await import(`../../web/words-${lang}.js`)).default,
     render: (view) => { h.view = view; },
     copy: async (text) => { h.copied.push(text); },
   });
@@ -167,6 +168,8 @@ describe('the boxes and the manifest', () => {
   test('what a start finds: a send cut off before, no Web MIDI or none allowed, the pause remembered', async () => {
     const notice = 'ferrolet.interruptedSend /support/';
     const rows = [
+      { stored: { [notice]: JSON.stringify({ name: 'a.syx', block: 1, blocks: 3 }) }, sendResult: say.sendInterrupted('a.syx', 1, 3), pause: '0' },
+      // A notice an older version kept in words is said as it is.
       { stored: { [notice]: 'cut off' }, sendResult: 'cut off', pause: '0' },
       { stored: { [PAUSE_KEY]: '5000' }, pause: '1000' },
       { stored: { [PAUSE_KEY]: 'garbage' }, pause: '0' },
@@ -273,7 +276,7 @@ describe('sending', () => {
       await h.core.answer('plan', plan);
       if (row.at !== null) await h.clock.advance(row.at ?? 60);
       assert.equal(h.shown('cancelButton').disabled, false, row.name);
-      if (row.sent) assert.match(h.store.get('ferrolet.interruptedSend /support/'), /^The last send of fw\.syx was cut off after block 1 of 2/);
+      if (row.sent) assert.deepEqual(JSON.parse(h.store.get('ferrolet.interruptedSend /support/')), { name: 'fw.syx', block: 1, blocks: 2 });
       row.during(h);
       await h.clock.advance(200);
       assert.equal(h.shown('sendResult').text, row.result(), row.name);
@@ -339,7 +342,7 @@ describe('sending', () => {
     assert.deepEqual(h.midi.listeners, []);
     assert.ok(h.fetched.every((f) => f.signal.aborted));
     assert.equal(h.view, rendered, 'nothing is shown once disposed');
-    assert.match(h.store.get('ferrolet.interruptedSend https://maker.example/support/m.json'), /cut off after block 1 of 2/,
+    assert.deepEqual(JSON.parse(h.store.get('ferrolet.interruptedSend https://maker.example/support/m.json')), { name: 'fw.syx', block: 1, blocks: 2 },
       'the notice waits for the next visit, under its manifest');
   });
 });
@@ -427,6 +430,33 @@ describe("an owner's view", () => {
     assert.deepEqual(told, [[1, 3, 100], [4, 2, 400], [7, 2, 700], [10, 2, 1000], [11, 1, 1400], [12, 1, 1800], [13, 1, 2200], [13, 0, 2263.2]]);
     assert.ok(h.events.every((e) => e.type !== 'ferrolet-progress' || e.blocks === 13));
     assert.equal(h.shown('progressSaid').text, say.progressSaid(10, 0));
+  });
+});
+
+describe('its language', () => {
+  test("a maker's words reword, add a language, or, unreadable, are told; a change of language says everything anew", async () => {
+    const site = 'https://maker.example/support/';
+    const h = harness({ sites: { [`${site}de.json`]: { findPorts: 'Anschlüsse suchen' }, [`${site}pt.json`]: { midiReady: 'MIDI pronto.' },
+      [`${site}bad.json`]: '{ not json' } });
+    await h.start();
+    h.updater.chooseFirmware(file('fw.hex'));
+    h.updater.stopReading('convert');
+    await until(() => h.shown('convertVerdict').text !== '');
+    await h.updater.findPorts();
+    const said = () => [h.view.words.t('findPorts'), h.shown('midiStatus').text, h.shown('convertVerdict').text, h.shown('status').text ?? ''];
+    const de = (await import('../../web/words-de.js')).default;
+    const rows = [
+      [{ declared: 'de', words: 'de.json' }, ['Anschlüsse suchen', de.midiReady, 'Lesen von fw.hex angehalten. Wählen Sie die Datei erneut, um neu zu beginnen.', '']],
+      [{ declared: 'pt-BR', words: 'pt.json' }, [say.t('findPorts'), 'MIDI pronto.', say.readingStopped('fw.hex'), '']],
+      [{ declared: 'fr', words: 'bad.json' }, ['Chercher les ports MIDI', "Le MIDI est prêt. Choisissez le port auquel l'appareil est relié.",
+        'Lecture de fw.hex arrêtée. Choisissez à nouveau le fichier pour recommencer.',
+        "Le fichier de mots bad.json n'a pas pu être lu : le programme de mise à jour emploie donc ses propres mots."]],
+      [{ declared: '', words: '' }, [say.t('findPorts'), say.MIDI_READY, say.readingStopped('fw.hex'), '']],
+    ];
+    for (const [language, wanted] of rows) {
+      await h.updater.speak({ browser: ['en'], ...language });
+      assert.deepEqual(said(), wanted, language.declared);
+    }
   });
 });
 

@@ -9,7 +9,7 @@ import { cpSync, mkdtempSync, mkdirSync, readdirSync, readFileSync, rmSync, stat
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { after, before, describe, test as nodeTest } from 'node:test';
-import * as say from '../../web/words.js';
+import { en as say, wordsIn } from '../../web/words.js';
 import { BROWSERS, launchBrowser, root, servePage } from './serve.mjs';
 
 // Each test fails after four minutes rather than hanging; the file as a whole may take longer
@@ -290,6 +290,12 @@ before(() => {
   for (const name of Object.keys(manifests)) {
     writeFileSync(join(site, name.replace('.json', '.html')), pageOf(`<ferrolet-updater manifest="fw/${name}"></ferrolet-updater>`));
   }
+  // Pages in other languages: the page's, the element's own, none (the browser's), one not offered.
+  const element = '<ferrolet-updater manifest="fw/manifest.json"></ferrolet-updater>';
+  writeFileSync(join(site, 'lang-de.html'), pageOf(element).replace('<html lang="en">', '<html lang="de">'));
+  writeFileSync(join(site, 'lang-fr.html'), pageOf(element.replace('<ferrolet-updater ', '<ferrolet-updater lang="fr" ')));
+  writeFileSync(join(site, 'lang-none.html'), pageOf(element).replace('<html lang="en">', '<html>'));
+  writeFileSync(join(site, 'lang-pt.html'), pageOf(element).replace('<html lang="en">', '<html lang="pt-BR">'));
   // A host stylesheet that would hide every control it reaches, and themes the element.
   writeFileSync(join(site, 'hostile.css'), 'button, input, select { display: none !important; }\n' +
     'ferrolet-updater { --ferrolet-accent: rgb(1, 2, 3); --ferrolet-on-accent: rgb(4, 5, 6); } ferrolet-updater::part(title) { letter-spacing: 3px; }\n');
@@ -860,6 +866,47 @@ for (const browserName of BROWSERS) {
       server.close();
     });
 
+    test("the element speaks its own language, its page's or the browser's, and switches without a reload", async () => {
+      const { server: served, url } = await servePage({ dir: site, headers: { 'content-security-policy': SITE_CSP } });
+      const wordsOf = async (lang) => wordsIn(lang === 'en' ? {} : (await import(`../../web/words-${lang}.js`)).default, lang);
+      const speaks = async (page, lang) => {
+        const words = await wordsOf(lang);
+        await until(page, (t) => $('#find-ports').textContent === t, words.t('findPorts'));
+        assert.equal(await text(page, '#convert-verdict'), words.convertVerdict(converted(3, 555), limits), lang);
+        assert.equal(await page.$eval('ferrolet-updater >>> #send', (e) => e.lang), lang);
+      };
+      const rows = [['lang-de.html', ['en-US'], 'de'], ['lang-fr.html', ['de-DE'], 'fr'], ['lang-none.html', ['ja-JP', 'ja'], 'ja'],
+        ['lang-pt.html', ['pt-BR'], 'en']];
+      for (const [name, languages, lang] of rows) {
+        const page = await (await browser.createBrowserContext()).newPage();
+        await page.evaluateOnNewDocument((l) => Object.defineProperty(Navigator.prototype, 'languages', { get: () => l }), languages);
+        await page.evaluateOnNewDocument(`(${pageSetup})("fake")`);
+        await page.goto(url + name);
+        await isReady(page);
+        await verdictOf(page, 'convert');
+        await speaks(page, lang);
+        if (lang === 'de' || lang === 'ja') {
+          // Long words and wide glyphs stay inside the element at 360 px.
+          await page.setViewport({ width: 360, height: 800 });
+          await page.click('ferrolet-updater >>> #details > summary');
+          await page.click('ferrolet-updater >>> #help > summary');
+          assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360), `${lang} at 360 px`);
+          // (The page without a lang of its own is the host's fault, not the element's.)
+          if (lang === 'de') await accessible(page, `${lang} at 360 px`);
+          await shot(page, `owner-${lang}-360px`);
+        }
+        if (lang === 'de') {
+          // The page's language changed, then the element's own: it follows each without a reload.
+          await page.evaluate(() => { document.documentElement.lang = 'it'; });
+          await speaks(page, 'it');
+          await page.evaluate(() => { document.querySelector('ferrolet-updater').lang = 'es'; });
+          await speaks(page, 'es');
+        }
+        await page.browserContext().close();
+      }
+      served.close();
+    });
+
     test('after one visit the page, with a firmware inside or without, works without the network', async () => {
       const heldDir = join(root, 'build/web-firmware');
       for (const dir of [pageDir, heldDir]) {
@@ -939,7 +986,11 @@ for (const browserName of BROWSERS) {
   });
 }
 
-test('everything the page loads weighs at most 160 KB', () => {
-  const total = execFileSync('sh', ['-c', `cat ${pageDir}/* | wc -c`]).toString();
-  assert.ok(Number(total) <= 160 * 1024, `${total} bytes`);
+test('everything the page loads, in any of its languages, weighs at most 160 KB', () => {
+  // A language's words load only when it is spoken: a visit loads the page and one of them.
+  const sizes = readdirSync(pageDir).map((name) => [name, statSync(join(pageDir, name)).size]);
+  const language = (name) => /^words-\w+\.js$/.test(name);
+  const page = sizes.filter(([name]) => !language(name)).reduce((n, [, size]) => n + size, 0);
+  const largest = Math.max(...sizes.filter(([name]) => language(name)).map(([, size]) => size));
+  assert.ok(page + largest <= 160 * 1024, `${page} + ${largest} bytes`);
 });

@@ -29,6 +29,8 @@ export declare class FerroletUpdater extends HTMLElement {
   manifest: string;
   /** Whether the file pickers and the Check box show beside an owner's view (the `tools` attribute). */
   tools: boolean;
+  /** The address of a maker's words file (the `words` attribute); '' for none. */
+  words: string;
   /** Resolves once the element is built and its core answers; rejects with { code: 'core', message } where it cannot start. */
   readonly ready: Promise<void>;
   /** The upload on offer, as ferrolet-ready tells it, or null. */
