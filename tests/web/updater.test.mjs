@@ -437,7 +437,7 @@ describe('its language', () => {
   test("a maker's words reword, add a language, or, unreadable, are told; a change of language says everything anew", async () => {
     const site = 'https://maker.example/support/';
     const h = harness({ sites: { [`${site}de.json`]: { findPorts: 'Anschlüsse suchen' }, [`${site}pt.json`]: { midiReady: 'MIDI pronto.' },
-      [`${site}bad.json`]: '{ not json' } });
+      [`${site}bad.json`]: '{ not json', [`${site}slow.json`]: { then: (resolve) => setTimeout(() => resolve({}), 50) } } });
     await h.start();
     h.updater.chooseFirmware(file('fw.hex'));
     h.updater.stopReading('convert');
@@ -457,6 +457,9 @@ describe('its language', () => {
       await h.updater.speak({ browser: ['en'], ...language });
       assert.deepEqual(said(), wanted, language.declared);
     }
+    // Asked for one language and then another, it speaks the later, however the loads end.
+    await Promise.all([h.updater.speak({ declared: 'de', browser: [], words: 'slow.json' }), h.updater.speak({ declared: 'fr', browser: [], words: '' })]);
+    assert.equal(h.view.words.lang, 'fr');
   });
 });
 

@@ -873,7 +873,8 @@ for (const browserName of BROWSERS) {
         const words = await wordsOf(lang);
         await until(page, (t) => $('#find-ports').textContent === t, words.t('findPorts'));
         assert.equal(await text(page, '#convert-verdict'), words.convertVerdict(converted(3, 555), limits), lang);
-        assert.equal(await page.$eval('ferrolet-updater >>> #send', (e) => e.lang), lang);
+        assert.deepEqual(await page.$eval('ferrolet-updater >>> #convert-map', (e) => [e.getAttribute('aria-label'), e.closest('[lang]')?.lang]),
+          [words.t('labelMap'), lang]);
       };
       const rows = [['lang-de.html', ['en-US'], 'de'], ['lang-fr.html', ['de-DE'], 'fr'], ['lang-none.html', ['ja-JP', 'ja'], 'ja'],
         ['lang-pt.html', ['pt-BR'], 'en']];
