@@ -462,7 +462,7 @@ FAULTS = [
      "stamp: ++state.stamps,", "stamp: b.stamp + 1,"),
     # the view
     ("view: every verdict shown as good", "web/view.js",
-     "`verdict ${good ? 'good' : 'bad'}`", "'verdict good'"),
+     "`verdict ${good(answer) ? 'good' : 'bad'}`", "'verdict good'"),
     ("view: the block map left out", "web/view.js",
      "map: { text: answer ? answer.map : '' },", "map: { text: '' },"),
     ("view: the newest offer shown over what is being sent", "web/view.js",
@@ -526,7 +526,7 @@ FAULTS = [
     ("owner: the progress bar hidden in the plain updater", "web/view.js",
      "progress: { hidden: isOwners(state) && !shown,", "progress: { hidden: !shown,"),
     ("owner: a refused firmware of the list called good", "web/view.js",
-     "return good ? say.held(box.held) : say.heldRefused(box.held.name);", "return say.held(box.held);"),
+     "return good(box.answer) ? say.held(box.held) : say.heldRefused(box.held.name);", "return say.held(box.held);"),
     ("owner: screen readers told every block", "web/view.js",
      "const tenth = (/** @type {number} */ i) => Math.floor((say.handed(plan, i) * 10) / plan.blocks);",
      "const tenth = (/** @type {number} */ i) => (say.handed(plan, i) * 10) / plan.blocks;"),

@@ -8,7 +8,7 @@ import { fileName, firstOffered, isUpload, matches, readManifest, sha256Of } fro
 import { cancel, choosePort, copyReport, coreFailure, findPorts, interruptedKey, interruptedNotice, PAUSE_KEY, send, testInterface } from './midi.js';
 import { limitsOf, newRecord, show } from './record.js';
 import { canSend, choose, current, downloadOf, offerOf, withinPauseLimits } from './state.js';
-import { chooseLanguage, readWords, wordsIn } from './words.js';
+import { chooseLanguage, LANGUAGES, readWords, wordsIn } from './words.js';
 
 /** @typedef {import('./record.js').UpdaterRecord} UpdaterRecord */
 /** @typedef {import('./state.js').BoxName} BoxName */
@@ -261,7 +261,9 @@ async function ownWords(rec, url) {
 async function speak(rec, { declared, browser, words }) {
   const asked = ++rec.speaking;
   const lang = chooseLanguage(declared, browser, words !== '');
-  const [dict, own] = await Promise.all([lang === 'en' ? {} : rec.out.words(lang).catch(() => ({})), words ? ownWords(rec, words) : {}]);
+  // English is always here; a language of the maker's own has no module, only its file.
+  const module = lang !== 'en' && LANGUAGES.includes(lang) ? rec.out.words(lang).catch(() => ({})) : {};
+  const [dict, own] = await Promise.all([module, words ? ownWords(rec, words) : {}]);
   if (asked !== rec.speaking) return;
   rec.state.words = wordsIn({ ...dict, ...own }, lang);
   rec.state.notice = own ? null : (say) => say.t('wordsUnusable', { url: words });

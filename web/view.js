@@ -58,10 +58,14 @@ export function findElements(root) {
 }
 /** @typedef {ReturnType<typeof findElements>} Elements */
 
-// A page out of date shows nothing of what its boxes read, and nothing of its firmware: this is
-// the state as it then shows. Its rules (offerOf, downloadOf) already offer nothing.
 /** What `sentence` says in `say`'s language; nothing for none. @param {import('./words.js').Words} say @param {import('./words.js').Said | null} sentence */
 const said = (say, sentence) => (sentence ? sentence(say) : '');
+
+/** Whether a box's answer is a good one: a conversion made, an upload valid. @param {{ outcome: string } | null} answer */
+const good = (answer) => answer !== null && (answer.outcome === 'converted' || answer.outcome === 'valid');
+
+// A page out of date shows nothing of what its boxes read, and nothing of its firmware: this is
+// the state as it then shows. Its rules (offerOf, downloadOf) already offer nothing.
 
 /** @param {State} state @returns {State} */
 function seen(state) {
@@ -77,15 +81,14 @@ function boxView(state, name) {
   const box = state[name];
   const { answer, reading } = box;
   const limits = /** @type {import('./state.js').Limits} */ (state.limits);
-  const verdict = box.ended ? box.ended(say) : (answer === null ? '' : name === 'convert'
+  const verdict = said(say, box.ended) || (answer === null ? '' : name === 'convert'
     ? say.convertVerdict(/** @type {any} */ (answer), limits) : say.checkVerdict(/** @type {any} */ (answer)));
-  const good = answer !== null && (answer.outcome === 'converted' || answer.outcome === 'valid');
   return {
     // An owner's view shows the boxes only with the tools.
     [name]: { className: state.dragging === name ? 'drop dragging' : 'drop', hidden: isOwners(state) && !state.tools },
     [`${name}Reading`]: { text: box.busy && reading.read >= 0 ? say.reading(reading.name, reading.read, reading.size) : '' },
     [`${name}Stop`]: { hidden: !box.busy },
-    [`${name}Verdict`]: { text: verdict, className: box.ended || answer === null ? 'verdict' : `verdict ${good ? 'good' : 'bad'}` },
+    [`${name}Verdict`]: { text: verdict, className: box.ended || answer === null ? 'verdict' : `verdict ${good(answer) ? 'good' : 'bad'}` },
   };
 }
 
@@ -100,9 +103,8 @@ function heldLine(state) {
   const say = state.words;
   if (state.manifest.trouble) return state.manifest.trouble(say);
   const box = heldBox(state);
-  if (!box || !box.held || !box.answer) return '';
-  const good = box.answer.outcome === 'converted' || box.answer.outcome === 'valid';
-  return good ? say.held(box.held) : say.heldRefused(box.held.name);
+  if (!box || !box.held) return '';
+  return good(box.answer) ? say.held(box.held) : say.heldRefused(box.held.name);
 }
 
 /** The product a firmware list offers, its version and notes, and the file it holds. @param {State} state @returns {Record<string, Shown>} */
@@ -265,7 +267,7 @@ export function failuresOf(state) {
     /** @type {[FailureCode, string]} */
     const none = ['refused', ''];
     if (b.failed) return /** @type {[FailureCode, string]} */ (['unreadable', said(say, b.ended)]);
-    if (!a || a.outcome === 'converted' || a.outcome === 'valid') return none;
+    if (!a || good(a)) return none;
     const message = name === 'check' ? say.checkVerdict(/** @type {any} */ (a)) : say.convertVerdict(/** @type {any} */ (a), /** @type {any} */ (state.limits));
     return /** @type {[FailureCode, string]} */ ([a.outcome === 'unreadable' ? 'unreadable' : 'refused', message]);
   };
