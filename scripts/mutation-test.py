@@ -517,6 +517,8 @@ FAULTS = [
      "help: { open: !owner || state.open.help,", "help: { open: !owner,"),
     ("owner: no Download instead where MIDI was refused", "web/view.js",
      "sendInstead: { hidden: !owner || !state.midi.denied ||", "sendInstead: { hidden: !owner || state.midi.denied !== 'missing' ||"),
+    ("owner: Connect offered where the browser has no Web MIDI", "web/view.js",
+     "    connect: { hidden: missing },", "    connect: { hidden: false },"),
     ("owner: Download instead shown with nothing to download", "web/view.js",
      "|| download === null },", "},"),
     ("owner: the toolbox shown while the core loads", "web/view.js",

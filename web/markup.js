@@ -57,20 +57,22 @@ export const markup = () => `
   <h2 id="send-title" part="title">${EN.titleSend}</h2>
   <p id="midi-status" role="status"></p>
   <div id="send-instead" hidden>
-    <p data-w="sendWithTool">${EN.sendWithTool}</p>
+    <p id="send-instead-hint" data-w="sendWithTool">${EN.sendWithTool}</p>
     <button type="button" id="send-download" part="button">${EN.downloadNothing}</button>
   </div>
   <p id="send-source-line">${w('toSend')} <span id="send-source"></span></p>
-  <button type="button" id="find-ports" part="button" disabled data-w="findPorts">${EN.findPorts}</button>
-  <label for="port" data-w="labelPort">${EN.labelPort}</label>
-  <select id="port" part="select" disabled></select>
-  <div id="pause-field">
-    <label for="pause" id="pause-label"></label>
-    <input type="number" id="pause" part="input" step="1" value="0">
-  </div>
-  <div class="buttons">
-    <button type="button" id="send-button" part="button" disabled>${EN.send}</button>
-    <button type="button" id="cancel-button" part="button" disabled data-w="cancel">${EN.cancel}</button>
+  <div id="connect">
+    <button type="button" id="find-ports" part="button" disabled data-w="findPorts">${EN.findPorts}</button>
+    <label for="port" data-w="labelPort">${EN.labelPort}</label>
+    <select id="port" part="select" disabled></select>
+    <div id="pause-field">
+      <label for="pause" id="pause-label"></label>
+      <input type="number" id="pause" part="input" step="1" value="0">
+    </div>
+    <div class="buttons">
+      <button type="button" id="send-button" part="button" disabled>${EN.send}</button>
+      <button type="button" id="cancel-button" part="button" disabled data-w="cancel">${EN.cancel}</button>
+    </div>
   </div>
   <progress id="progress" max="1" value="0" aria-labelledby="progress-text"></progress>
   <span id="progress-text"></span>

@@ -53,6 +53,7 @@ export function findElements(root) {
     convertWorkings: any('convert-workings'), checkWorkings: any('check-workings'), details: find(root, 'details', HTMLDetailsElement),
     help: find(root, 'help', HTMLDetailsElement), sendTitle: any('send-title'), sendInstead: any('send-instead'),
     sendDownload: button('send-download'), sendSourceLine: any('send-source-line'), pauseField: any('pause-field'),
+    connect: any('connect'), sendInsteadHint: any('send-instead-hint'),
     progressSaid: any('progress-said'),
   };
 }
@@ -175,6 +176,7 @@ function ownersSendView(state) {
   const held = heldOffer(state);
   const download = downloadOf(state);
   const product = state.manifest.name;
+  const missing = owner && state.midi.denied === 'missing';
   const label = !owner ? say.SEND : held ? say.updateLabel(product, held.version) : offer ? say.sendLabel(offer.name)
     : product ? say.updateLabel(product, '') : say.SEND;
   return {
@@ -182,11 +184,14 @@ function ownersSendView(state) {
     sendButton: { disabled: !canSend(state), text: label },
     sendSourceLine: { hidden: owner && !state.tools },
     pauseField: { hidden: owner && !state.tools },
-    // Where the browser cannot send, the owner downloads the upload on offer instead.
+    // Where the browser cannot send, the owner downloads the upload on offer instead; with no Web
+    // MIDI at all, nothing of Connect is shown (why it cannot send already names the SysEx tool).
     sendInstead: { hidden: !owner || !state.midi.denied || download === null },
+    sendInsteadHint: { hidden: state.midi.denied === 'missing' },
+    connect: { hidden: missing },
     sendDownload: { text: download ? say.downloadLabel(download.name) : say.DOWNLOAD_NOTHING },
     details: { hidden: !owner, open: state.open.details },
-    help: { open: !owner || state.open.help, className: owner ? '' : 'plain' },
+    help: { open: !owner || state.open.help, className: owner ? '' : 'plain', hidden: missing },
   };
 }
 

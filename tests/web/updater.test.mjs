@@ -355,10 +355,10 @@ describe("an owner's view", () => {
   const seen = (h) => {
     const on = (name) => !h.shown(name)?.hidden;
     return { toolbox: on('convert') || on('check') || on('sendSourceLine') || on('pauseField'), product: on('product'), details: on('details'), bar: on('progress'),
-      workings: h.view.workings, find: !h.shown('findPorts')?.disabled, send: [h.shown('sendButton').text, h.shown('sendButton').disabled],
+      workings: h.view.workings, connect: on('connect'), find: !h.shown('findPorts')?.disabled, send: [h.shown('sendButton').text, h.shown('sendButton').disabled],
       instead: on('sendInstead'), help: h.shown('help').open };
   };
-  const owner = (over) => ({ toolbox: false, product: true, details: true, bar: false, workings: 'details', find: true, instead: false, help: false, ...over });
+  const owner = (over) => ({ toolbox: false, product: true, details: true, bar: false, workings: 'details', connect: true, find: true, instead: false, help: false, ...over });
 
   test('each step shows only what the owner needs: product, Connect, Update, progress, outcome', async () => {
     const update = say.updateLabel('Tarvenbox', '1.2');
@@ -382,10 +382,10 @@ describe("an owner's view", () => {
         seen: owner({ send: [update, true], bar: true, help: true }), result: say.portLost(slow, 0) },
       { name: 'failed', steps: sent(plan, 500, (h) => { h.midi.out.busy = true; }), seen: owner({ send: [update, false], help: true }),
         result: say.portUnavailable('out port') },
-      { name: 'no Web MIDI', midi: null, steps: offered, seen: owner({ send: [update, true], find: false, instead: true }) },
+      { name: 'no Web MIDI', midi: null, steps: offered, seen: owner({ send: [update, true], connect: false, find: false, instead: true }) },
       { name: 'MIDI refused', refused: true, steps: offered, seen: owner({ send: [update, true], instead: true }) },
       { name: 'out of date', midi: null, steps: async (h) => { await offered(h); h.updater.outdated(); },
-        seen: owner({ send: [none, true], find: false }), held: '' },
+        seen: owner({ send: [none, true], connect: false, find: false }), held: '' },
       // A file of the owner's own is sent under its own name, never as the list's version.
       { name: 'a file of their own', tools: true, steps: async (h) => {
         await offered(h);
@@ -410,7 +410,7 @@ describe("an owner's view", () => {
     // Without a list the element is the full updater: every box, the workings in them, the test open.
     const plain = harness();
     await plain.start();
-    assert.deepEqual(seen(plain), { toolbox: true, product: false, details: false, bar: true, workings: 'boxes', find: true, send: [say.SEND, true], instead: false, help: true });
+    assert.deepEqual(seen(plain), { toolbox: true, product: false, details: false, bar: true, workings: 'boxes', connect: true, find: true, send: [say.SEND, true], instead: false, help: true });
   });
 
   test('the host hears of progress once a block, at most every 250 ms, and once at the end', async () => {
